@@ -1,0 +1,20 @@
+#pragma once
+
+namespace ca {
+
+// A subsystem the frame loop drives (physics, renderer, audio, UI events).
+// Systems register with the engine and are called in registration order.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // Before anything else of a frame, after input was read.
+  virtual void frameStart() {}
+  // Once per fixed step, after every FixedUpdate.
+  virtual void fixedStep(float /*dt*/) {}
+  // After LateUpdate.
+  virtual void render() {}
+  // Before the objects of a scene are destroyed by a scene load.
+  virtual void sceneUnloading(int /*sceneHandle*/) {}
+};
+
+}  // namespace ca

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/object/Schema.h"
+
+namespace ca {
+
+class Component;
+class Engine;
+class GameObject;
+
+// Turns expanded object nodes into objects that are not yet part of the
+// world: no roots registered, nothing awake. Every object exists before any
+// setting is read, so references may point anywhere in the file.
+class SceneBuilder : public ReadContext {
+ public:
+  SceneBuilder(Engine& engine, std::string fileLabel, int sceneHandle);
+
+  // Throws SceneError, after discarding whatever it had made.
+  std::vector<GameObject*> build(const nlohmann::json& nodes);
+  GameObject* resolvePath(const std::string& path) override;
+
+  // Joins built roots to the world and wakes them in file order.
+  static void Commit(Engine& engine, const std::vector<GameObject*>& roots);
+
+ private:
+  GameObject* create(const nlohmann::json& node, GameObject* parent, const std::string& parentPath);
+  void applySettings();
+  [[noreturn]] void fail(const std::string& objectPath, const std::string& what) const;
+
+  struct Pending {
+    GameObject* object;
+    Component* component;
+    const nlohmann::json* settings;
+    std::string path;
+  };
+  Engine& engine_;
+  std::string file_;
+  int scene_;
+  std::vector<GameObject*> roots_;
+  std::vector<Pending> pending_;
+  GameObject* reading_ = nullptr;
+};
+
+}  // namespace ca

@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ca {
+
+// Reads scene and prefab files and expands prefab instances into plain object
+// nodes. An object node:
+//   { "name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
+//     "scale", "components": [ { "type": "T", "setting": value, ... } ],
+//     "children": [ nodes ] }
+// A prefab instance is { "prefab": "Name", <node keys that replace the
+// prefab root's>, "components" and "children" (added to the root),
+//   "overrides": [ { "path": "Child/Path", "type": "T", "settings": {...} } ] }.
+class SceneFile {
+ public:
+  explicit SceneFile(std::filesystem::path contentDir);
+
+  // The scene's root nodes, prefabs expanded. Throws SceneError.
+  nlohmann::json loadScene(const std::string& sceneName);
+  // One prefab's root node, expanded. Throws SceneError.
+  nlohmann::json loadPrefab(const std::string& prefabName);
+  std::filesystem::path scenePath(const std::string& sceneName) const;
+  static nlohmann::json ReadJson(const std::filesystem::path& file);
+
+ private:
+  void expand(nlohmann::json& node, const std::string& file, const std::string& path, std::vector<std::string>& stack);
+  const nlohmann::json& rawPrefab(const std::string& prefabName);
+  std::filesystem::path contentDir_;
+  std::map<std::string, nlohmann::json> prefabCache_;
+};
+
+}  // namespace ca

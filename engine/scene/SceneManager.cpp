@@ -1,0 +1,146 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneError.h"
+
+namespace ca {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine), files_(engine.settings().contentDir) {
+  active_ = {"", -1, 1};
+}
+
+SceneManager::~SceneManager() {
+  if (request_)
+    for (GameObject* r : request_->built) engine_.discard(*r);
+}
+
+SceneManager& SceneManager::get() { return Engine::get().scenes(); }
+
+const std::vector<std::string>& SceneManager::buildOrder() {
+  if (!buildOrder_) {
+    buildOrder_.emplace();
+    std::filesystem::path file = engine_.settings().contentDir / "scenes" / "build.json";
+    try {
+      nlohmann::json doc = SceneFile::ReadJson(file);
+      for (const auto& n : doc.at("scenes")) buildOrder_->push_back(n.get<std::string>());
+    } catch (const std::exception& e) {
+      Log::Error(std::string("scene build order: ") + e.what());
+    }
+  }
+  return *buildOrder_;
+}
+
+int SceneManager::buildIndexOf(const std::string& name) {
+  const auto& order = buildOrder();
+  auto it = std::find(order.begin(), order.end(), name);
+  return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+std::optional<std::string> SceneManager::nameOfIndex(int buildIndex) {
+  const auto& order = buildOrder();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(order.size())) {
+    Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+    return std::nullopt;
+  }
+  return order[buildIndex];
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+  SceneManager& m = get();
+  if (m.request_) m.abandon(*m.request_, "replaced by a load of " + name);
+  m.request_ = Request{name, nullptr};
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (auto name = get().nameOfIndex(buildIndex)) LoadScene(*name);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  SceneManager& m = get();
+  if (m.request_) m.abandon(*m.request_, "replaced by a load of " + name);
+  auto op = std::make_shared<AsyncOperation>();
+  m.request_ = Request{name, op};
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  if (auto name = get().nameOfIndex(buildIndex)) return LoadSceneAsync(*name);
+  auto op = std::make_shared<AsyncOperation>();
+  op->done_ = op->failed_ = true;
+  return op;
+}
+
+Scene SceneManager::GetActiveScene() { return get().active_; }
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(get().buildOrder().size()); }
+
+void SceneManager::abandon(Request& r, const std::string& error) {
+  for (GameObject* o : r.built) engine_.discard(*o);
+  r.built.clear();
+  if (r.operation) {
+    r.operation->done_ = r.operation->failed_ = true;
+  }
+  Log::Error("scene \"" + r.name + "\" was not loaded: " + error);
+  request_.reset();
+}
+
+void SceneManager::loadNow(const std::string& name) {
+  Request r{name, nullptr};
+  r.handle = nextHandle_++;
+  r.built = SceneBuilder(engine_, files_.scenePath(name).string(), r.handle).build(files_.loadScene(name));
+  switchTo(r);
+}
+
+void SceneManager::switchTo(Request& r) {
+  engine_.destroySceneObjects(active_.handle);
+  active_ = {r.name, buildIndexOf(r.name), r.handle};
+  std::vector<GameObject*> roots = std::move(r.built);
+  r.built.clear();
+  if (r.operation) {
+    r.operation->progress_ = 1;
+    r.operation->done_ = true;
+  }
+  SceneBuilder::Commit(engine_, roots);
+}
+
+void SceneManager::frameEnd() {
+  if (!request_) return;
+  Request& r = *request_;
+  try {
+    if (!r.operation) {
+      r.handle = nextHandle_++;
+      r.built = SceneBuilder(engine_, files_.scenePath(r.name).string(), r.handle).build(files_.loadScene(r.name));
+      Request done = std::move(r);
+      request_.reset();
+      switchTo(done);
+      return;
+    }
+    switch (r.stage++) {
+      case 0:
+        r.nodes = files_.loadScene(r.name);
+        r.operation->progress_ = 0.45f;
+        break;
+      case 1:
+        r.handle = nextHandle_++;
+        r.built = SceneBuilder(engine_, files_.scenePath(r.name).string(), r.handle).build(*r.nodes);
+        r.nodes.reset();
+        r.operation->progress_ = 0.9f;
+        break;
+      default: {
+        Request done = std::move(r);
+        request_.reset();
+        switchTo(done);
+        break;
+      }
+    }
+  } catch (const SceneError& e) {
+    abandon(r, e.what());
+  }
+}
+
+}  // namespace ca

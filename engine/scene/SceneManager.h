@@ -1,0 +1,84 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/SceneFile.h"
+
+namespace ca {
+
+class Engine;
+class GameObject;
+
+struct Scene {
+  std::string name;
+  int buildIndex = -1;
+  int handle = 0;
+};
+
+// An asynchronous scene load: progress runs 0..1 over later frames.
+class AsyncOperation {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool failed() const { return failed_; }
+
+ private:
+  friend class SceneManager;
+  float progress_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+// Loads scenes by name or build index. A load replaces every object that is
+// not persistent; a file that fails to load is logged and the current scene
+// stays as it was.
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+
+  // Takes effect at the end of the frame.
+  static void LoadScene(const std::string& name);
+  static void LoadScene(int buildIndex);
+  // Reads the file at the end of this frame, builds it at the end of the
+  // next, and switches to it at the end of the one after.
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  static Scene GetActiveScene();
+  static int sceneCountInBuildSettings();
+
+  // Loads at once (outside a frame: start-up, tests). Throws SceneError.
+  void loadNow(const std::string& name);
+  void frameEnd();
+  int activeHandle() const { return active_.handle; }
+  SceneFile& files() { return files_; }
+  const std::vector<std::string>& buildOrder();
+  int buildIndexOf(const std::string& name);
+
+ private:
+  struct Request {
+    std::string name;
+    std::shared_ptr<AsyncOperation> operation;  // null for a synchronous load
+    int stage = 0;
+    std::optional<nlohmann::json> nodes;
+    std::vector<GameObject*> built;
+    int handle = 0;
+  };
+  static SceneManager& get();
+  std::optional<std::string> nameOfIndex(int buildIndex);
+  void switchTo(Request& r);
+  void abandon(Request& r, const std::string& error);
+
+  Engine& engine_;
+  SceneFile files_;
+  Scene active_;
+  int nextHandle_ = 2;  // 0 is the persistent set, 1 the scene before any load
+  std::optional<std::vector<std::string>> buildOrder_;
+  std::optional<Request> request_;
+};
+
+}  // namespace ca
