@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace ca {
+class Engine;
+}
+
+struct PlatformOptions {
+  bool headless = false;
+  std::string screenshotFile;  // taken at exit when set
+};
+
+// The backends a run uses (window, renderer, audio, input), chosen once at start.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Seconds the next frame covers: real time in a window, a fixed 1/60 headless.
+  virtual float nextFrameLength() = 0;
+  // Called once after the last frame.
+  virtual void finish() {}
+};
+
+std::unique_ptr<Platform> CreatePlatform(ca::Engine& engine, const PlatformOptions& options);
