@@ -1,1 +1,132 @@
-int main() { return 0; }
+// crash-arena: starts the game, in a window or headless, and the tools
+// that share its command line.
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <random>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/Platform.h"
+#include "app/StateReport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Script.h"
+#include "engine/input/ScriptPlayer.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+struct RunOptions {
+  bool headless = false;
+  std::string dataDir;
+  std::optional<uint32_t> seed;
+  std::string scene;
+  std::optional<int> frames;
+  std::optional<float> seconds;
+  std::string script;
+  bool dumpState = false;
+  std::vector<std::string> watch;
+  std::string screenshot;
+  std::string contentDir = CA_CONTENT_DIR;
+};
+
+void addRunOptions(CLI::App& app, RunOptions& o) {
+  app.add_flag("--headless", o.headless, "Run without window or sound, 60 frames a second");
+  app.add_option("--data-dir", o.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/crash-arena)");
+  app.add_option("--seed", o.seed, "Seed of the random generator (headless default: 0)");
+  app.add_option("--scene", o.scene, "Scene to start in (default: the first of the build order)");
+  auto* frames = app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::Range(0, 1 << 30));
+  app.add_option("--seconds", o.seconds, "Quit after S seconds of unscaled frame time")
+      ->check(CLI::Range(0.0f, 1e9f))
+      ->excludes(frames);
+  app.add_option("--script", o.script, "Play timed input from FILE")->check(CLI::ExistingFile);
+  app.add_flag("--dump-state", o.dumpState, "Print the state as JSON on exit");
+  app.add_option("--watch", o.watch, "Add an object's active flag and settings to the dump (repeatable)");
+  app.add_option("--screenshot", o.screenshot, "Save a screenshot to FILE (PNG) at exit");
+  app.add_option("--content", o.contentDir, "Folder with scenes/ and prefabs/")->check(CLI::ExistingDirectory);
+}
+
+int runGame(const RunOptions& o) {
+  if (!o.dataDir.empty()) ca::DataFolder::Set(o.dataDir);
+  ca::Log::ToFile(ca::DataFolder::path() / "crash-arena.log");
+  uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
+  ca::Random::InitState(seed);
+
+  std::vector<ca::ScriptCommand> script;
+  if (!o.script.empty()) {
+    try {
+      script = ca::Script::Load(o.script);
+    } catch (const ca::ScriptError& e) {
+      std::cerr << "crash-arena: " << e.what() << "\n";
+      return kBadUsage;
+    }
+  }
+
+  ca::Engine engine{ca::Engine::Settings{o.contentDir}};
+  auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot});
+  std::optional<ca::ScriptPlayer> player;
+  if (!o.script.empty()) {
+    player.emplace(engine, std::move(script));
+    engine.addSystem(&*player);
+  }
+
+  std::string scene = o.scene;
+  if (scene.empty()) {
+    const auto& order = engine.scenes().buildOrder();
+    if (order.empty()) {
+      std::cerr << "crash-arena: no scene to start: the build order is empty and --scene is not given\n";
+      return 1;
+    }
+    scene = order.front();
+  }
+  try {
+    engine.scenes().loadNow(scene);
+  } catch (const ca::SceneError& e) {
+    std::cerr << "crash-arena: " << e.what() << "\n";
+    return 1;
+  }
+
+  double elapsed = 0;
+  int frame = 0;
+  while (!engine.quitRequested()) {
+    if (o.frames && frame >= *o.frames) break;
+    if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
+    float dt = platform->nextFrameLength();
+    engine.runFrame(dt);
+    elapsed += dt;
+    ++frame;
+  }
+  platform->finish();
+  if (o.dumpState) std::cout << StateReport(o.watch).dump(2) << std::endl;
+  if (player) engine.removeSystem(&*player);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Crash Arena: a car-stunt driving game"};
+  app.set_help_all_flag("--help-all", "Show the help of every command");
+  RunOptions run;
+  addRunOptions(app, run);
+  // Tools that share the command line are subcommands; each runs from its callback.
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return kBadUsage;
+  }
+  if (app.get_subcommands().empty()) return runGame(run);
+  return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/input/Script.h"
+
+namespace ca {
+
+class Engine;
+
+// Plays a script as input, at the start of each frame.
+class ScriptPlayer : public EngineSystem {
+ public:
+  ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
+  void frameStart() override;
+  bool finished() const { return next_ >= commands_.size() && waitFrames_ == 0 && releases_.empty(); }
+
+ private:
+  void run(const ScriptCommand& c);
+
+  Engine& engine_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  int waitFrames_ = 0;
+  double waitUntil_ = 0;
+  std::vector<KeyCode> releases_;  // tapped keys go up the frame after
+};
+
+}  // namespace ca
