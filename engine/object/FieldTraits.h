@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -200,6 +201,32 @@ struct FieldTraits<std::vector<T>> {
     return out;
   }
   static void remap(std::vector<T>& v, const RemapTable& table) {
+    for (T& e : v) FieldTraits<T>::remap(e, table);
+  }
+};
+
+// A fixed-size table reads up to N entries; the rest keep their default value.
+template <class T, size_t N>
+struct FieldTraits<std::array<T, N>> {
+  static void read(const json& j, std::array<T, N>& v, ReadContext& ctx) {
+    if (!j.is_array() || j.size() > N)
+      throw FieldError("expected an array of at most " + std::to_string(N) + " entries, got " + DescribeJson(j));
+    std::array<T, N> out{};
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldTraits<T>::read(j[i], out[i], ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("entry " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    v = out;
+  }
+  static json write(const std::array<T, N>& v) {
+    json out = json::array();
+    for (const T& e : v) out.push_back(FieldTraits<T>::write(e));
+    return out;
+  }
+  static void remap(std::array<T, N>& v, const RemapTable& table) {
     for (T& e : v) FieldTraits<T>::remap(e, table);
   }
 };
