@@ -94,10 +94,15 @@ void SceneFile::expand(json& node, const std::string& file, const std::string& p
     if (std::find(stack.begin(), stack.end(), name) != stack.end())
       throw SceneError(file + ": object \"" + path + "\": prefab \"" + name + "\" contains itself");
     std::filesystem::path prefabFile = contentDir_ / "prefabs" / (name + ".json");
-    json expanded = rawPrefab(name);
-    stack.push_back(name);
-    expand(expanded, prefabFile.string(), "", stack);
-    stack.pop_back();
+    json expanded;
+    try {
+      expanded = rawPrefab(name);
+      stack.push_back(name);
+      expand(expanded, prefabFile.string(), "", stack);
+      stack.pop_back();
+    } catch (const SceneError& e) {
+      throw SceneError(file + ": object \"" + path + "\": prefab \"" + name + "\": " + e.what());
+    }
     for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
       if (instance.contains(key)) expanded[key] = instance[key];
     if (instance.contains("components")) {
