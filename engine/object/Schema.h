@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,7 +40,7 @@ class RemapTable {
   Object* find(ObjectId id) const;
 
  private:
-  std::map<uint64_t, Object*> map_;
+  std::unordered_map<uint64_t, Object*> map_;
 };
 
 struct FieldInfo {
