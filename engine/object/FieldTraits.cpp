@@ -18,6 +18,8 @@ std::string PathOf(const GameObject& object) {
   return path;
 }
 
+std::string PathOfOwner(const Component* component) { return PathOf(component->gameObject()); }
+
 Component* FindComponentOn(GameObject& object, bool (*matches)(Component*)) {
   for (const auto& c : object.components())
     if (matches(c.get())) return c.get();

@@ -28,6 +28,7 @@ struct EnumNames;
 
 std::string DescribeJson(const json& j);
 std::string PathOf(const GameObject& object);
+std::string PathOfOwner(const Component* component);
 Component* FindComponentOn(GameObject& object, bool (*matches)(Component*));
 
 template <>
@@ -158,7 +159,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<!std::is_same_v<T, GameObject>>> {
   }
   static json write(const Ref<T>& v) {
     if (!v) return nullptr;
-    return PathOf(static_cast<const Component*>(v.get())->gameObject());
+    return PathOfOwner(v.get());
   }
   static void remap(Ref<T>& v, const RemapTable& table) {
     if (Object* n = table.find(v.id())) v = static_cast<T*>(n);

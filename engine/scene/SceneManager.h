@@ -61,6 +61,7 @@ class SceneManager {
 
  private:
   struct Request {
+    Request(std::string n, std::shared_ptr<AsyncOperation> op) : name(std::move(n)), operation(std::move(op)) {}
     std::string name;
     std::shared_ptr<AsyncOperation> operation;  // null for a synchronous load
     int stage = 0;
