@@ -11,7 +11,7 @@ namespace ca {
 
 // Converts an operation's string argument to its parameter type.
 template <class P>
-P ParseArgument(const std::optional<std::string>& arg) {
+std::remove_cvref_t<P> ParseArgument(const std::optional<std::string>& arg) {
   using V = std::remove_cvref_t<P>;
   std::string s = arg.value_or("");
   if constexpr (std::is_same_v<V, std::string>) {

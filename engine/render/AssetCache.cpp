@@ -1,0 +1,22 @@
+#include "engine/render/AssetCache.h"
+
+#include "engine/core/Engine.h"
+
+namespace ca {
+
+std::filesystem::path ContentFolder() {
+  Engine* e = Engine::current();
+  return e ? e->settings().contentDir : std::filesystem::path{};
+}
+
+std::filesystem::path FindAssetFile(const std::string& folder, const std::string& name, const std::string& extension) {
+  std::filesystem::path dir = ContentFolder();
+  // A name is a file name, never a path: "../x" or "a/b" cannot reach outside the folder.
+  if (dir.empty() || name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+    return {};
+  std::filesystem::path file = dir / folder / (name + extension);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path{};
+}
+
+}  // namespace ca

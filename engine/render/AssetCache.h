@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ca {
+
+// Assets of one kind by name, shared while anyone holds them: a second load
+// of a name that is still in use returns the same instance.
+template <class A>
+class AssetCache {
+ public:
+  using Make = std::function<std::shared_ptr<A>()>;
+  std::shared_ptr<A> get(const std::string& key, const Make& make) {
+    auto& slot = entries_[key];
+    if (auto live = slot.lock()) return live;
+    auto made = make();
+    slot = made;
+    return made;
+  }
+
+ private:
+  std::map<std::string, std::weak_ptr<A>> entries_;
+};
+
+// The content folder of the running engine (empty without one): asset files
+// live under it, in a folder per kind.
+std::filesystem::path ContentFolder();
+
+// An asset file `content/<folder>/<name><extension>` when it exists, else empty.
+std::filesystem::path FindAssetFile(const std::string& folder, const std::string& name, const std::string& extension);
+
+}  // namespace ca

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/math/Color.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/SchemaBuilder.h"
+
+namespace ca {
+
+// The sun: a directional light shining along its object's forward. The first
+// live one lights the scene.
+class Light : public Behaviour {
+  CA_COMPONENT(Light)
+ public:
+  Color color = Color::white();
+  float intensity = 1.0f;
+
+  static Light* sun();
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Light() override;
+};
+
+}  // namespace ca

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/object/Component.h"
+#include "engine/object/SchemaBuilder.h"
+#include "engine/render/Mesh.h"
+
+namespace ca {
+
+// Holds the mesh its object's MeshRenderer draws.
+class MeshFilter : public Component {
+  CA_COMPONENT(MeshFilter)
+ public:
+  Asset<Mesh> mesh;
+};
+
+}  // namespace ca

@@ -1,0 +1,39 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <cmath>
+
+#include "engine/object/GameObject.h"
+#include "engine/render/LiveList.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/MeshFilter.h"
+
+namespace ca {
+
+CA_REGISTER_COMPONENT(MeshRenderer)
+
+void MeshRenderer::DeclareSchema(SchemaBuilder<MeshRenderer>& s) { s.field("material", &MeshRenderer::material); }
+
+MeshFilter* MeshRenderer::filter() const { return gameObject().GetComponent<MeshFilter>(); }
+
+Bounds MeshRenderer::worldBounds() const {
+  const Transform& t = transform();
+  MeshFilter* f = filter();
+  if (!f || !f->mesh) return {t.position(), {}};
+  const Bounds& local = f->mesh->bounds();
+  Matrix4 m = Matrix4::TRS(t.position(), t.rotation(), t.lossyScale());
+  Vector3 c = m.MultiplyPoint(local.center);
+  // Extents of the rotated box: sum of the absolute axis contributions.
+  Vector3 e;
+  for (int row = 0; row < 3; ++row) {
+    float v = std::fabs(m.at(row, 0)) * local.extents.x + std::fabs(m.at(row, 1)) * local.extents.y +
+              std::fabs(m.at(row, 2)) * local.extents.z;
+    (row == 0 ? e.x : row == 1 ? e.y : e.z) = v;
+  }
+  return {c, e};
+}
+
+void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::add(this); }
+void MeshRenderer::OnDisable() { LiveList<MeshRenderer>::remove(this); }
+MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::remove(this); }
+
+}  // namespace ca

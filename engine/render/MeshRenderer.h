@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/object/Behaviour.h"
+#include "engine/object/SchemaBuilder.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+
+namespace ca {
+
+class MeshFilter;
+
+// Draws the mesh of its object's MeshFilter with a shared material.
+class MeshRenderer : public Behaviour {
+  CA_COMPONENT(MeshRenderer)
+ public:
+  Asset<Material> material;  // none: the built-in "Default"
+
+  MeshFilter* filter() const;
+  // The mesh's bounds in world space (empty at the object's position without a mesh).
+  Bounds worldBounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~MeshRenderer() override;
+};
+
+}  // namespace ca

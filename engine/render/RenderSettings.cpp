@@ -1,0 +1,22 @@
+#include "engine/render/RenderSettings.h"
+
+#include "engine/render/LiveList.h"
+
+namespace ca {
+
+CA_REGISTER_COMPONENT(RenderSettings)
+
+void RenderSettings::DeclareSchema(SchemaBuilder<RenderSettings>& s) {
+  s.field("skybox", &RenderSettings::skybox).field("ambientLight", &RenderSettings::ambientLight);
+}
+
+RenderSettings* RenderSettings::active() {
+  const auto& all = LiveList<RenderSettings>::items();
+  return all.empty() ? nullptr : all.back();
+}
+
+void RenderSettings::OnEnable() { LiveList<RenderSettings>::add(this); }
+void RenderSettings::OnDisable() { LiveList<RenderSettings>::remove(this); }
+RenderSettings::~RenderSettings() { LiveList<RenderSettings>::remove(this); }
+
+}  // namespace ca
