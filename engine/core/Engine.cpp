@@ -47,11 +47,13 @@ Engine::~Engine() {
   std::vector<GameObject*> roots = roots_;
   std::stable_partition(roots.begin(), roots.end(), [](GameObject* o) { return o->sceneHandle() != 0; });
   for (GameObject* r : roots) destroyNow(*r);
+  scenes_.reset();  // discards a half-built scene while its objects still exist
   tearingDown_ = true;
   coroutines_.clear();
   invocations_.clear();
   objects_.clear();
-  scenes_.reset();
+  for (auto& s : ownedSystems_) removeSystem(s.get());
+  ownedSystems_.clear();
   current_ = nullptr;
 }
 

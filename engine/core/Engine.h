@@ -44,6 +44,19 @@ class Engine {
 
   void addSystem(EngineSystem* system);
   void removeSystem(EngineSystem* system);
+  // The engine's own system of type S (physics, ...): made and registered on
+  // first use, destroyed after every object, so components can reach it from
+  // any hook, their OnDestroy included.
+  template <class S>
+  S& ownedSystem() {
+    for (auto& s : ownedSystems_)
+      if (auto* found = dynamic_cast<S*>(s.get())) return *found;
+    auto made = std::make_unique<S>();
+    S& ref = *made;
+    ownedSystems_.push_back(std::move(made));
+    addSystem(&ref);
+    return ref;
+  }
 
   SceneManager& scenes() { return *scenes_; }
   InvocationQueue& invocations() { return invocations_; }
@@ -96,6 +109,7 @@ class Engine {
   };
   std::vector<TimedDestroy> timedDestroys_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
   InvocationQueue invocations_;
   CoroutineScheduler coroutines_;
   std::unique_ptr<SceneManager> scenes_;

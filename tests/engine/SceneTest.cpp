@@ -169,6 +169,16 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndSwitchesOverLaterFrames) {
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
 }
 
+TEST_F(SceneTest, AnEngineStoppedMidwayThroughAnAsyncLoadDiscardsTheHalfBuiltScene) {
+  engine->scenes().loadNow("First");
+  auto op = SceneManager::LoadSceneAsync("Second");
+  engine->runFrame(1.0f / 60);
+  engine->runFrame(1.0f / 60);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  engine.reset();  // the sanitizers watch this
+  EXPECT_EQ(Spy::joined(), "") << "the half-built scene never woke";
+}
+
 TEST_F(SceneTest, ReloadByBuildIndexStartsFromTheStoredState) {
   engine->scenes().loadNow("Second");
   engine->runFrame(1.0f / 60);
