@@ -4,7 +4,12 @@
 function(ca_whole out)
   set(items)
   foreach(lib IN LISTS ARGN)
-    list(APPEND items "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND items ${lib})  # a layer with no sources yet
+    else()
+      list(APPEND items "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endif()
   endforeach()
   set(${out} ${items} PARENT_SCOPE)
 endfunction()

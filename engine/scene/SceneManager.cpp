@@ -52,7 +52,7 @@ std::optional<std::string> SceneManager::nameOfIndex(int buildIndex) {
 
 void SceneManager::LoadScene(const std::string& name) {
   SceneManager& m = get();
-  if (m.request_) m.abandon(*m.request_, "replaced by a load of " + name);
+  if (m.request_) m.replaced(*m.request_, name);
   m.request_ = Request{name, nullptr};
 }
 
@@ -62,7 +62,7 @@ void SceneManager::LoadScene(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   SceneManager& m = get();
-  if (m.request_) m.abandon(*m.request_, "replaced by a load of " + name);
+  if (m.request_) m.replaced(*m.request_, name);
   auto op = std::make_shared<AsyncOperation>();
   m.request_ = Request{name, op};
   return op;
@@ -79,14 +79,21 @@ Scene SceneManager::GetActiveScene() { return get().active_; }
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(get().buildOrder().size()); }
 
-void SceneManager::abandon(Request& r, const std::string& error) {
+void SceneManager::drop(Request& r) {
   for (GameObject* o : r.built) engine_.discard(*o);
   r.built.clear();
-  if (r.operation) {
-    r.operation->done_ = r.operation->failed_ = true;
-  }
-  Log::Error("scene \"" + r.name + "\" was not loaded: " + error);
+  if (r.operation) r.operation->done_ = r.operation->failed_ = true;
   request_.reset();
+}
+
+void SceneManager::abandon(Request& r, const std::string& error) {
+  Log::Error("scene \"" + r.name + "\" was not loaded: " + error);
+  drop(r);
+}
+
+void SceneManager::replaced(Request& r, const std::string& by) {
+  Log::Warning("the load of scene \"" + r.name + "\" gives way to a load of \"" + by + "\"");
+  drop(r);
 }
 
 void SceneManager::loadNow(const std::string& name) {

@@ -72,7 +72,9 @@ class SceneManager {
   static SceneManager& get();
   std::optional<std::string> nameOfIndex(int buildIndex);
   void switchTo(Request& r);
+  void drop(Request& r);
   void abandon(Request& r, const std::string& error);
+  void replaced(Request& r, const std::string& by);
 
   Engine& engine_;
   SceneFile files_;
