@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/EngineSystem.h"
+
+namespace ca {
+
+// Hands the live, playing sources to the device once per frame.
+class AudioSystem final : public EngineSystem {
+ public:
+  explicit AudioSystem(AudioDevice& device) : device_(device) {}
+  void render() override;
+  // This frame's voices (what render() submits).
+  static std::vector<VoiceState> CurrentVoices();
+
+ private:
+  AudioDevice& device_;
+};
+
+}  // namespace ca

@@ -1,0 +1,36 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace ca {
+
+// Mixes the voices into the default SDL output (stereo, 44.1 kHz).
+class SdlAudioDevice final : public AudioDevice {
+ public:
+  // Null, with the reason logged, when there is no sound output.
+  static std::unique_ptr<SdlAudioDevice> Open();
+  ~SdlAudioDevice() override;
+
+  void submit(std::vector<VoiceState> voices) override;
+  // Fills `frames` stereo frames (the device's callback; public for tests).
+  void mix(float* out, int frames);
+
+ private:
+  SdlAudioDevice() = default;
+  struct Voice {
+    VoiceState state;
+    double position = 0;  // in samples of the clip
+    double delaySamples = 0;
+    float gain = 0;       // smoothed towards state.gain, so changes do not click
+    bool finished = false;
+  };
+  uint32_t device_ = 0;
+  std::mutex mutex_;
+  std::map<std::pair<uint64_t, uint32_t>, Voice> voices_;
+};
+
+}  // namespace ca

@@ -1,0 +1,343 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LiveList.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace ca::gl {
+
+namespace {
+constexpr GLint kLit = 0, kUnlit = 1;
+const Color kDefaultAmbient{0.4f, 0.4f, 0.45f, 1};
+
+// Frustum planes (a, b, c, d) from a view-projection matrix; inside when a·x + b·y + c·z + d >= 0.
+std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
+  std::array<Vector4, 6> p;
+  for (int i = 0; i < 3; ++i)
+    for (int s = 0; s < 2; ++s) {
+      float sign = s == 0 ? 1.0f : -1.0f;
+      Vector4 v{m.at(3, 0) + sign * m.at(i, 0), m.at(3, 1) + sign * m.at(i, 1), m.at(3, 2) + sign * m.at(i, 2),
+                m.at(3, 3) + sign * m.at(i, 3)};
+      float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+      p[static_cast<size_t>(i * 2 + s)] = {v.x / len, v.y / len, v.z / len, v.w / len};
+    }
+  return p;
+}
+
+bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 c, float r) {
+  for (const Vector4& p : planes)
+    if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+  return true;
+}
+
+// The inverse transpose of the model's upper 3×3 for a translate-rotate-scale pose.
+std::array<float, 9> NormalMatrix(Quaternion r, Vector3 s) {
+  auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
+  Vector3 axes[3] = {r * Vector3::right() * inv(s.x), r * Vector3::up() * inv(s.y), r * Vector3::forward() * inv(s.z)};
+  return {axes[0].x, axes[0].y, axes[0].z, axes[1].x, axes[1].y, axes[1].z, axes[2].x, axes[2].y, axes[2].z};
+}
+}  // namespace
+
+struct GlRenderer::Item {
+  const GlMesh* mesh;
+  const Material* material;
+  Matrix4 model;
+  std::array<float, 9> normal;
+  float distance;
+};
+
+GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
+  mesh_ = std::make_unique<GlProgram>("mesh", WithHeader(kMeshVertex, Dialect::Desktop330, false),
+                                      WithHeader(kMeshFragment, Dialect::Desktop330, true));
+  sky_ = std::make_unique<GlProgram>("sky", WithHeader(kSkyVertex, Dialect::Desktop330, false),
+                                     WithHeader(kSkyFragment, Dialect::Desktop330, true));
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glGenBuffers(1, &particleEbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
+  SetMeshVertexLayout();
+  glBindVertexArray(0);
+  white_ = Texture::Solid(Color::white(), 1);
+  ScreenCapture::SetHandler([this](const std::filesystem::path& file, int scale) { return SaveScreenshot(file, scale); });
+}
+
+GlRenderer::~GlRenderer() {
+  ScreenCapture::SetHandler(nullptr);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteBuffers(1, &particleEbo_);
+}
+
+bool GlRenderer::ok() const { return mesh_->valid() && sky_->valid(); }
+
+void GlRenderer::render() {
+  window_.drawableSize(Screen::width, Screen::height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  drawFrame(Screen::width, Screen::height);
+  window_.swap();
+}
+
+void GlRenderer::drawFrame(int width, int height) {
+  glViewport(0, 0, width, height);
+  Camera* camera = Camera::main();
+  Color bg = camera ? camera->backgroundColor : Color::black();
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  stats_ = {};
+  if (camera && ok()) drawScene(*camera, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  for (RenderOverlay* o : overlays_) o->paint(width, height);
+}
+
+void GlRenderer::setBlend(const Material& m) {
+  if (!m.blends()) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    return;
+  }
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  if (m.shader == Shader::ParticleAdditive)
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::useMaterial(const Material& m, GLint mode) {
+  glUniform4f(mesh_->uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1i(mesh_->uniform("uMode"), mode);
+  glUniform4f(mesh_->uniform("uTextureScaleOffset"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+              m.mainTextureOffset.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, Upload(m.mainTexture ? *m.mainTexture.get() : *white_));
+  setBlend(m);
+  // Marks lie on the ground: pull them towards the camera so they win the depth test.
+  if (m.shader == Shader::VertexColorAlpha) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+}
+
+void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect) {
+  glUseProgram(sky_->id());
+  const Transform& t = camera.transform();
+  Vector3 f = t.forward(), r = t.right(), u = t.up();
+  float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
+  glUniform3f(sky_->uniform("uForward"), f.x, f.y, f.z);
+  glUniform3f(sky_->uniform("uRight"), r.x, r.y, r.z);
+  glUniform3f(sky_->uniform("uUp"), u.x, u.y, u.z);
+  glUniform2f(sky_->uniform("uTanHalf"), tanY * aspect, tanY);
+  auto color = [&](const char* name, Color c) { glUniform4f(sky_->uniform(name), c.r, c.g, c.b, c.a); };
+  color("uTop", sky.color);
+  color("uHorizon", sky.horizonColor);
+  color("uGround", sky.groundColor);
+  glUniform1i(sky_->uniform("uHasTexture"), sky.mainTexture ? 1 : 0);
+  glUniform1i(sky_->uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, Upload(sky.mainTexture ? *sky.mainTexture.get() : *white_));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawScene(const Camera& camera, int width, int height) {
+  float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
+  Matrix4 viewProjection = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
+  RenderSettings* settings = RenderSettings::active();
+  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) drawSky(*settings->skybox.get(), camera, aspect);
+
+  static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
+  Vector3 eye = camera.transform().position();
+  auto planes = FrustumPlanes(viewProjection);
+  opaque_.clear();
+  blended_.clear();
+  for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
+    MeshFilter* f = r->filter();
+    if (!f || !f->mesh) continue;
+    Bounds b = r->worldBounds();
+    float radius = b.extents.magnitude();
+    float distance = Vector3::Distance(eye, b.center);
+    if (distance - radius > camera.cullDistance(r->gameObject().layer) || !SphereVisible(planes, b.center, radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    const GlMesh* mesh = Upload(*f->mesh.get());
+    if (!mesh) continue;
+    const Transform& t = r->transform();
+    Vector3 scale = t.lossyScale();
+    Item item{mesh, r->material ? r->material.get() : fallback.get(), Matrix4::TRS(t.position(), t.rotation(), scale),
+              NormalMatrix(t.rotation(), scale), distance};
+    (item.material->blends() ? blended_ : opaque_).push_back(item);
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.material < b.material; });
+  std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+  glUseProgram(mesh_->id());
+  glUniformMatrix4fv(mesh_->uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+  glUniform1i(mesh_->uniform("uTexture"), 0);
+  Light* sun = Light::sun();
+  Vector3 dir = sun ? sun->transform().forward() : Vector3::down();
+  Color light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity} : Color::black();
+  Color ambient = settings ? settings->ambientLight : kDefaultAmbient;
+  glUniform3f(mesh_->uniform("uLightDirection"), dir.x, dir.y, dir.z);
+  glUniform3f(mesh_->uniform("uLightColor"), light.r, light.g, light.b);
+  glUniform3f(mesh_->uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+
+  // Scene meshes are wound clockwise seen from the front; the view's mirror keeps that on screen.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  const Material* current = nullptr;
+  auto draw = [&](const Item& it) {
+    if (it.material != current) {
+      current = it.material;
+      useMaterial(*current, current->shader == Shader::Lit ? kLit : kUnlit);
+    }
+    glUniformMatrix4fv(mesh_->uniform("uModel"), 1, GL_FALSE, it.model.data());
+    glUniformMatrix3fv(mesh_->uniform("uNormalMatrix"), 1, GL_FALSE, it.normal.data());
+    glBindVertexArray(it.mesh->vao);
+    glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawn;
+  };
+  for (const Item& it : opaque_) draw(it);
+  for (const Item& it : blended_) draw(it);
+  drawParticles(camera, viewProjection);
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawParticles(const Camera& camera, const Matrix4&) {
+  static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Particle");
+  const Transform& ct = camera.transform();
+  Vector3 right = ct.right(), up = ct.up(), eye = ct.position();
+  std::vector<ParticleSystem*> systems;
+  for (ParticleSystem* s : LiveList<ParticleSystem>::items())
+    if (s->particleCount() > 0) systems.push_back(s);
+  std::sort(systems.begin(), systems.end(), [&](ParticleSystem* a, ParticleSystem* b) {
+    return Vector3::Distance(eye, a->transform().position()) > Vector3::Distance(eye, b->transform().position());
+  });
+  glDisable(GL_CULL_FACE);
+  Matrix4 identity;
+  const std::array<float, 9> normal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (ParticleSystem* s : systems) {
+    particleVertices_.clear();
+    particleIndices_.clear();
+    for (const auto& p : s->particles()) {
+      float half = s->sizeOf(p) * 0.5f;
+      Color c = s->colorOf(p);
+      Vector3 ax = right * half, ay = up * half;
+      if (s->stretch > 0) {
+        // Along the motion as seen by the camera, as long as the distance covered in `stretch` seconds.
+        Vector3 v = p.velocity - ct.forward() * Vector3::Dot(p.velocity, ct.forward());
+        if (v.magnitude() > 1e-4f) {
+          ay = v.normalized() * (half + p.velocity.magnitude() * s->stretch * 0.5f);
+          ax = Vector3::Cross(ay.normalized(), ct.forward()).normalized() * half;
+        }
+      }
+      auto base = static_cast<GLuint>(particleVertices_.size() / kFloatsPerVertex);
+      const Vector3 corners[4] = {p.position - ax - ay, p.position - ax + ay, p.position + ax + ay, p.position + ax - ay};
+      const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      for (int k = 0; k < 4; ++k)
+        particleVertices_.insert(particleVertices_.end(), {corners[k].x, corners[k].y, corners[k].z, 0, 1, 0, uvs[k][0],
+                                                           uvs[k][1], c.r, c.g, c.b, c.a});
+      particleIndices_.insert(particleIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    stats_.particles += s->particleCount();
+    const Material& m = s->material ? *s->material.get() : *fallback;
+    useMaterial(m, kUnlit);
+    if (!m.blends()) setBlend(*fallback);  // billboards always blend at their edges
+    glUniformMatrix4fv(mesh_->uniform("uModel"), 1, GL_FALSE, identity.data());
+    glUniformMatrix3fv(mesh_->uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)), particleVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices_.size() * sizeof(GLuint)), particleIndices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+GlRenderer::Picture GlRenderer::Capture(int scale) {
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  int w = Screen::width * scale, h = Screen::height * scale;
+  if (w > maxSize || h > maxSize || w <= 0 || h <= 0) {
+    Log::Error("screenshot of " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels is more than the graphics driver draws (" + std::to_string(maxSize) + ")");
+    return {};
+  }
+  GLuint fbo = 0, rb[2] = {0, 0};
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(2, rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+  Picture p;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    drawFrame(w, h);
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL reads the bottom row first; pictures start at the top. They are opaque.
+    size_t row = static_cast<size_t>(w) * 4;
+    p = {w, h, std::vector<uint8_t>(bottomUp.size())};
+    for (int y = 0; y < h; ++y) std::copy_n(bottomUp.data() + row * (h - 1 - y), row, p.rgba.data() + row * y);
+    for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+  } else {
+    Log::Error("screenshot: the graphics driver cannot draw offscreen");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(2, rb);
+  glDeleteFramebuffers(1, &fbo);
+  return p;
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, int scale) {
+  Picture p = Capture(scale);
+  if (p.rgba.empty()) return false;
+  if (!stbi_write_png(file.string().c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4)) {
+    Log::Error("screenshot \"" + file.string() + "\" cannot be written");
+    return false;
+  }
+  Log::Info("screenshot saved to \"" + file.string() + "\" (" + std::to_string(p.width) + " x " + std::to_string(p.height) + ")");
+  return true;
+}
+
+}  // namespace ca::gl

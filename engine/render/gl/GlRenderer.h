@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/Matrix4.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace ca {
+class Camera;
+class Material;
+class RenderSettings;
+class SdlWindow;
+}  // namespace ca
+
+namespace ca::gl {
+
+// Draws the scene through OpenGL 3.3 core: the sky, the live mesh renderers
+// seen by the drawing camera (culled by frustum and per-layer distance), the
+// particles, then the overlays; shows the frame and takes screenshots.
+class GlRenderer final : public Renderer {
+ public:
+  // The window's context must be current.
+  explicit GlRenderer(SdlWindow& window);
+  ~GlRenderer() override;
+
+  bool ok() const;
+  void render() override;
+  // Draws the current state into an offscreen picture `scale` times the
+  // screen size and writes it as PNG.
+  bool SaveScreenshot(const std::filesystem::path& file, int scale);
+  // The same picture as RGBA rows, top row first; empty (and logged) when it cannot be drawn.
+  struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+  };
+  Picture Capture(int scale);
+  // Scene and overlays into the bound framebuffer.
+  void drawFrame(int width, int height);
+
+  struct Stats {
+    int drawn = 0;   // mesh renderers drawn
+    int culled = 0;  // mesh renderers out of view or beyond their layer's distance
+    int particles = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Item;
+  void drawScene(const Camera& camera, int width, int height);
+  void drawSky(const Material& sky, const Camera& camera, float aspect);
+  void useMaterial(const Material& m, GLint mode);
+  void drawParticles(const Camera& camera, const Matrix4& viewProjection);
+  void setBlend(const Material& m);
+
+  SdlWindow& window_;
+  std::unique_ptr<GlProgram> mesh_;
+  std::unique_ptr<GlProgram> sky_;
+  GLuint emptyVao_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
+  std::shared_ptr<Texture> white_;
+  std::vector<Item> opaque_, blended_;
+  std::vector<float> particleVertices_;
+  std::vector<GLuint> particleIndices_;
+  Stats stats_;
+};
+
+}  // namespace ca::gl

@@ -1,0 +1,110 @@
+#include "engine/render/gl/GlResources.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace ca::gl {
+
+GlMesh::~GlMesh() {
+  if (epoch == 0 || epoch != GlContextEpoch::current()) return;
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ebo);
+}
+
+GlTexture::~GlTexture() {
+  if (epoch != 0 && epoch == GlContextEpoch::current()) glDeleteTextures(1, &name);
+}
+
+namespace {
+
+template <class R>
+R* Slot(const GpuSlot& slot) {
+  auto* r = dynamic_cast<R*>(slot.resource.get());
+  if (r && r->epoch != GlContextEpoch::current()) {
+    slot.resource.reset();
+    r = nullptr;
+  }
+  if (!r) {
+    auto made = std::make_unique<R>();
+    made->epoch = GlContextEpoch::current();
+    made->version = 0;
+    r = made.get();
+    slot.resource = std::move(made);
+  }
+  return r;
+}
+
+}  // namespace
+
+void SetMeshVertexLayout() {
+  const int sizes[4] = {3, 3, 2, 4};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float), reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(sizes[a]);
+  }
+}
+
+const GlMesh* Upload(const Mesh& mesh) {
+  GlMesh* g = Slot<GlMesh>(mesh.gpu);
+  if (g->version == mesh.version()) return g->indexCount > 0 ? g : nullptr;
+  g->version = mesh.version();
+  g->indexCount = 0;
+  std::string problem;
+  if (!mesh.IsConsistent(&problem)) {
+    Log::Error("mesh not drawn: " + problem);
+    return nullptr;
+  }
+  size_t n = mesh.vertices().size();
+  std::vector<float> data(n * kFloatsPerVertex);
+  for (size_t i = 0; i < n; ++i) {
+    float* v = &data[i * kFloatsPerVertex];
+    Vector3 p = mesh.vertices()[i];
+    Vector3 nn = mesh.normals().empty() ? Vector3::up() : mesh.normals()[i];
+    Vector2 uv = mesh.uv().empty() ? Vector2{} : mesh.uv()[i];
+    Color c = mesh.colors().empty() ? Color::white() : mesh.colors()[i];
+    const float values[kFloatsPerVertex] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+    std::copy(values, values + kFloatsPerVertex, v);
+  }
+  if (!g->vao) {
+    glGenVertexArrays(1, &g->vao);
+    glGenBuffers(1, &g->vbo);
+    glGenBuffers(1, &g->ebo);
+  }
+  glBindVertexArray(g->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  SetMeshVertexLayout();
+  const auto& tri = mesh.triangles();
+  std::vector<GLuint> indices(tri.begin(), tri.end());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g->indexCount = static_cast<GLsizei>(indices.size());
+  return g->indexCount > 0 ? g : nullptr;
+}
+
+GLuint Upload(const Texture& texture) {
+  GlTexture* g = Slot<GlTexture>(texture.gpu);
+  if (g->version == texture.version()) return g->name;
+  g->version = texture.version();
+  if (!g->name) glGenTextures(1, &g->name);
+  glBindTexture(GL_TEXTURE_2D, g->name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels().data());
+  bool point = texture.filterMode == FilterMode::Point;
+  bool repeat = texture.wrapMode == WrapMode::Repeat;
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  return g->name;
+}
+
+}  // namespace ca::gl

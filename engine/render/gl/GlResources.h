@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/GpuResource.h"
+
+namespace ca {
+class Mesh;
+class Texture;
+}
+
+namespace ca::gl {
+
+// Which GL context is current: resources made under another (or a destroyed)
+// one are remade, and never deleted through a context that did not make them.
+class GlContextEpoch {
+ public:
+  static uint64_t current() { return current_; }
+  static void begin() { current_ = ++last_; }
+  static void end() { current_ = 0; }
+
+ private:
+  static inline uint64_t current_ = 0;
+  static inline uint64_t last_ = 0;
+};
+
+struct GlMesh : GpuResource {
+  uint64_t epoch = 0;
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+  ~GlMesh() override;
+};
+
+struct GlTexture : GpuResource {
+  uint64_t epoch = 0;
+  GLuint name = 0;
+  ~GlTexture() override;
+};
+
+// Points the bound vertex array at the bound buffer laid out as meshes are:
+// position, normal, uv, colour (12 floats a vertex, attributes 0..3).
+void SetMeshVertexLayout();
+constexpr int kFloatsPerVertex = 12;
+
+// The mesh's buffers, uploaded when it changed; null for a mesh whose arrays
+// disagree (logged once per change).
+const GlMesh* Upload(const Mesh& mesh);
+// The texture's GL name, uploaded when it changed.
+GLuint Upload(const Texture& texture);
+
+}  // namespace ca::gl

@@ -1,0 +1,146 @@
+// Sound sources keep the same playback state with and without a device; the
+// mixer plays what they report; our generated sounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "support/TempContent.h"
+
+namespace {
+
+using namespace ca;
+
+float Peak(const std::vector<float>& s) {
+  float p = 0;
+  for (float v : s) p = std::max(p, std::fabs(v));
+  return p;
+}
+
+TEST(Sounds, GeneratedSoundsAreAudibleAndInRange) {
+  for (const char* name : {"EngineHum", "Skid", "PickChime", "Explosion", "Click"}) {
+    auto clip = Sounds::Generate(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_GT(clip->length(), 0.01f) << name;
+    float peak = Peak(clip->samples);
+    EXPECT_GT(peak, 0.1f) << name;
+    EXPECT_LE(peak, 1.0f) << name;
+  }
+  EXPECT_FALSE(Sounds::Generate("Violin"));
+  // The loops join without a click: the last sample leads into the first.
+  for (const char* name : {"EngineHum", "Skid"}) {
+    auto clip = Sounds::Generate(name);
+    EXPECT_LT(std::fabs(clip->samples.back() - clip->samples.front()), 0.1f) << name;
+  }
+}
+
+TEST(AudioSources, PlaybackFollowsRealTimeNotTheTimeScale) {
+  TempContent content;
+  content.scene("S", R"({"objects": [{"name": "Chime", "components": [{"type": "AudioSource", "clip": "PickChime", "playOnAwake": false}]},
+                                     {"name": "Hum", "components": [{"type": "AudioSource", "clip": "EngineHum", "loop": true}]}]})");
+  Engine engine{Engine::Settings{content.dir()}};
+  engine.scenes().loadNow("S");
+  auto* chime = GameObject::Find("Chime")->GetComponent<AudioSource>();
+  auto* hum = GameObject::Find("Hum")->GetComponent<AudioSource>();
+  EXPECT_FALSE(chime->isPlaying());
+  EXPECT_TRUE(hum->isPlaying());  // plays on awake
+  Time::timeScale = 0.1f;
+  chime->Play();
+  engine.runFor(0.5f);
+  EXPECT_TRUE(chime->isPlaying());
+  EXPECT_NEAR(chime->time(), 0.5f, 0.02f);
+  engine.runFor(0.3f);  // the 0.7 s chime is over
+  EXPECT_FALSE(chime->isPlaying());
+  EXPECT_TRUE(hum->isPlaying());
+  chime->PlayDelayed(1.0f);
+  EXPECT_TRUE(chime->isPlaying());
+  EXPECT_EQ(chime->time(), 0);
+  engine.runFor(1.2f);
+  EXPECT_NEAR(chime->time(), 0.2f, 0.02f);
+  chime->Stop();
+  EXPECT_FALSE(chime->isPlaying());
+  GameObject::Find("Hum")->SetActive(false);
+  EXPECT_FALSE(hum->isPlaying());
+  Time::timeScale = 1;
+}
+
+TEST(AudioSources, TheListenerVolumeScalesEveryVoice) {
+  Engine engine;
+  auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+  src->clip = AssetLoader<AudioClip>::Load("EngineHum");
+  src->loop = true;
+  src->volume = 0.5f;
+  src->Play();
+  AudioListener::volume = 1;
+  ASSERT_EQ(AudioSystem::CurrentVoices().size(), 1u);
+  EXPECT_FLOAT_EQ(AudioSystem::CurrentVoices()[0].gain, 0.5f);
+  AudioListener::volume = 0;  // the sound setting off
+  EXPECT_FLOAT_EQ(AudioSystem::CurrentVoices()[0].gain, 0.0f);
+  AudioListener::volume = 1;
+  src->mute = true;
+  EXPECT_FLOAT_EQ(AudioSystem::CurrentVoices()[0].gain, 0.0f);
+  src->Stop();
+  EXPECT_TRUE(AudioSystem::CurrentVoices().empty());
+}
+
+// The SDL mixer on SDL's silent "dummy" output, fed by hand.
+class Mixer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    device = SdlAudioDevice::Open();
+    if (!device) GTEST_SKIP() << "SDL has no dummy audio output here";
+    clip = std::make_shared<AudioClip>();
+    clip->samples.assign(100, 0.5f);
+  }
+  std::vector<float> mix(int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2);
+    device->mix(out.data(), frames);
+    return out;
+  }
+  VoiceState voice(uint32_t playCount = 1) {
+    VoiceState v;
+    v.source = 7;
+    v.playCount = playCount;
+    v.clip = clip;
+    return v;
+  }
+  std::unique_ptr<SdlAudioDevice> device;
+  std::shared_ptr<AudioClip> clip;
+};
+
+TEST_F(Mixer, VoicesStartAfterTheirDelayAndEndWithTheirClip) {
+  VoiceState v = voice();
+  v.delay = 10.0 / AudioClip::kSampleRate;
+  device->submit({v});
+  auto out = mix(200);
+  EXPECT_EQ(out[2 * 5], 0.0f);          // still waiting
+  EXPECT_NEAR(out[2 * 50], 0.5f, 1e-4);  // playing, both channels
+  EXPECT_NEAR(out[2 * 50 + 1], 0.5f, 1e-4);
+  EXPECT_EQ(out[2 * 150], 0.0f);  // the 100 samples are over
+  // Resubmitting the same playback does not restart it; a new play count does.
+  device->submit({v});
+  EXPECT_EQ(Peak(mix(50)), 0.0f);
+  device->submit({voice(2)});
+  EXPECT_NEAR(mix(50)[0], 0.5f, 1e-4);
+}
+
+TEST_F(Mixer, LoopsWrapAndDroppedVoicesFallSilent) {
+  VoiceState v = voice();
+  v.loop = true;
+  device->submit({v});
+  auto out = mix(400);
+  EXPECT_NEAR(out[2 * 350], 0.5f, 1e-4);
+  device->submit({});
+  EXPECT_EQ(Peak(mix(50)), 0.0f);
+}
+
+}  // namespace

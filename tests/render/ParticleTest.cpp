@@ -1,0 +1,71 @@
+// Particle effects start and stop emitting; what is out lives its life.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace {
+
+using namespace ca;
+
+TEST(Particles, EmitWhilePlayingAndFadeOutAfterStop) {
+  Engine engine;
+  // Added to a live object, it starts at once (it plays on awake); set it up and start again.
+  auto* smoke = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+  EXPECT_TRUE(smoke->isEmitting());
+  smoke->Stop();
+  smoke->emissionRate = 50;
+  smoke->startLifetime = 1;
+  smoke->burst = 5;
+  smoke->Play();
+  EXPECT_EQ(smoke->particleCount(), 5);
+  engine.runFor(0.5f);
+  EXPECT_NEAR(smoke->particleCount(), 5 + 25, 3);
+  engine.runFor(1.0f);
+  EXPECT_NEAR(smoke->particleCount(), 50, 3);  // a steady state of rate × lifetime
+  smoke->Stop();
+  EXPECT_FALSE(smoke->isEmitting());
+  EXPECT_TRUE(smoke->isPlaying());
+  engine.runFor(1.1f);
+  EXPECT_EQ(smoke->particleCount(), 0);
+  EXPECT_FALSE(smoke->isPlaying());
+  smoke->Play();
+  engine.runFor(0.2f);
+  EXPECT_GT(smoke->particleCount(), 5);
+}
+
+TEST(Particles, MotionFollowsShapeSpeedAndGravity) {
+  Engine engine;
+  GameObject* o = GameObject::Create("Sparks");
+  o->transform().setEulerAngles({-90, 0, 0});  // forward points up
+  auto* sparks = o->AddComponent<ParticleSystem>();
+  sparks->playOnAwake = false;
+  sparks->coneAngle = 0;
+  sparks->startSpeed = 10;
+  sparks->gravityModifier = 1;
+  sparks->Emit(1);
+  ASSERT_EQ(sparks->particleCount(), 1);
+  sparks->Simulate(0.5f);
+  const auto& p = sparks->particles()[0];
+  EXPECT_NEAR(p.velocity.y, 10 - 9.81f * 0.5f, 1e-3);
+  EXPECT_GT(p.position.y, 0);
+  sparks->Emit(5000);
+  EXPECT_EQ(sparks->particleCount(), sparks->maxParticles);
+  o->SetActive(false);
+  EXPECT_EQ(sparks->particleCount(), 0);
+}
+
+TEST(Particles, OneShotStopsAfterItsDuration) {
+  Engine engine;
+  auto* rain = GameObject::Create("Rain")->AddComponent<ParticleSystem>();
+  rain->loop = false;
+  rain->duration = 0.5f;
+  engine.runFor(0.6f);
+  EXPECT_FALSE(rain->isEmitting());
+  int n = rain->particleCount();
+  engine.runFor(0.2f);
+  EXPECT_EQ(rain->particleCount(), n);
+}
+
+}  // namespace
