@@ -1,0 +1,28 @@
+#include "engine/physics/Pose.h"
+
+#include "engine/object/Transform.h"
+
+namespace ca {
+namespace {
+
+// Composes local poses from `t` up to (not including) `stop`.
+Pose Compose(const Transform& t, const Transform* stop) {
+  Pose p{t.localPosition, t.localRotation, t.localScale};
+  for (const Transform* a = t.parent(); a && a != stop; a = a->parent()) {
+    p.position = a->localPosition + a->localRotation * Vector3::Scale(a->localScale, p.position);
+    p.rotation = a->localRotation * p.rotation;
+    p.scale = Vector3::Scale(a->localScale, p.scale);
+  }
+  return p;
+}
+
+}  // namespace
+
+Pose WorldPose(const Transform& t) { return Compose(t, nullptr); }
+
+Pose PoseRelativeTo(const Transform& t, const Transform& ancestor) {
+  if (&t == &ancestor) return Pose{};
+  return Compose(t, &ancestor);
+}
+
+}  // namespace ca

@@ -1,0 +1,112 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/Component.h"
+#include "engine/object/SchemaBuilder.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/Pose.h"
+
+class btCollisionShape;
+class btCompoundShape;
+class btRigidBody;
+class btMotionState;
+
+namespace ca {
+
+class Collider;
+class PhysicsWorld;
+class WheelCollider;
+class WheelVehicle;
+
+// A body the simulation moves. Its object's pose follows the body after every
+// step; setting the transform teleports it (velocity is kept). A kinematic
+// body is moved by its transform instead and pushes dynamic bodies aside.
+// The settings take effect before the next step.
+class Rigidbody final : public Component {
+  CA_COMPONENT(Rigidbody)
+ public:
+  float mass = 1.0f;          // kilograms
+  float drag = 0.0f;          // linear damping per second: v *= 1 / (1 + drag * dt)
+  float angularDrag = 0.05f;  // the same for the angular velocity
+  bool useGravity = true;
+  bool isKinematic = false;
+  // Locks, along or about the world axes.
+  bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
+  bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
+
+  Vector3 velocity() const;  // metres per second
+  void setVelocity(Vector3 v);
+  Vector3 angularVelocity() const;  // radians per second about world axes
+  void setAngularVelocity(Vector3 w);
+  // In the object's local space. Automatic (the volume-weighted middle of the
+  // colliders) until set.
+  Vector3 centerOfMass() const;
+  void setCenterOfMass(Vector3 local);
+  void ResetCenterOfMass();
+  Vector3 worldCenterOfMass() const;
+  Vector3 GetPointVelocity(Vector3 worldPoint) const;
+  // The same as it was before the last step (what a contact of that step met).
+  Vector3 preStepVelocityAt(Vector3 worldPoint) const;
+  void setFreezeRotation(bool frozen);
+
+  void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+  void AddRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
+  void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+  void AddRelativeTorque(Vector3 localTorque, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode = ForceMode::Force);
+  // Pushes the body away from `position`: along the direction from the
+  // centre, lowered by `upwardsModifier`, to the body's centre of mass; scaled
+  // by 1 - distance / radius and nothing beyond the radius; a radius of 0
+  // gives the full force at any distance.
+  void AddExplosionForce(float explosionForce, Vector3 position, float radius, float upwardsModifier = 0.0f,
+                         ForceMode mode = ForceMode::Force);
+  // Moves the object (and so the body) at once.
+  void MovePosition(Vector3 position);
+  void MoveRotation(Quaternion rotation);
+
+  bool IsSleeping() const;
+  void WakeUp();
+  void Sleep();
+
+  Rigidbody();
+  ~Rigidbody() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class ContactTracker;
+  friend class WheelVehicle;
+  // The Bullet body, built if need be; null while the component is off.
+  btRigidBody* body() const;
+  // Copies the freeze flags to the Bullet body.
+  void applyLocks() const;
+  // Applies `impulse` (N s) and `torqueImpulse` (N m s) now.
+  void applyImpulses(Vector3 impulse, Vector3 torqueImpulse, Vector3 atPoint, bool atCentre);
+  Vector3 toImpulse(Vector3 v, ForceMode mode) const;
+
+  Vector3 centerOfMass_;
+  bool automaticCenterOfMass_ = true;
+  bool registered_ = false;
+  bool dirty_ = true;                // the Bullet body must be rebuilt
+  std::unique_ptr<btCompoundShape> compound_;
+  std::unique_ptr<btCollisionShape> emptyShape_;  // for a body without colliders
+  std::unique_ptr<btMotionState> kinematicTarget_;
+  std::unique_ptr<btRigidBody> body_;
+  std::unique_ptr<WheelVehicle> vehicle_;
+  bool builtKinematic_ = false;
+  float builtMass_ = 0;
+  bool builtGravity_ = true;
+  Vector3 comOffset_;                // centre of mass from the object's origin, in body axes (metres)
+  int buildCount_ = 0;
+  std::vector<Collider*> children_;  // solid colliders, in compound order
+  std::vector<WheelCollider*> wheels_;
+  Pose writtenPose_;                 // the pose the last step left (teleport detection)
+  Vector3 preStepVelocity_, preStepAngular_, preStepCentre_;
+  int depth_ = 0;
+};
+
+}  // namespace ca

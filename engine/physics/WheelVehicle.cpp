@@ -1,0 +1,280 @@
+#include "engine/physics/WheelVehicle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayQuery.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace ca {
+namespace {
+
+constexpr int kPasses = 4;               // Gauss-Seidel passes over the tyres
+constexpr float kRollingResistance = 0.015f;
+constexpr float kSlipSpeedFloor = 3.0f;  // m/s: slips are not blown up at a crawl
+constexpr float kMaxLoadInG = 6.0f;      // suspension force limit per wheel, in car weights
+
+btVector3 GroundVelocity(const btCollisionObject* ground, const btVector3& point) {
+  const btRigidBody* body = btRigidBody::upcast(ground);
+  if (!body) return {0, 0, 0};
+  return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+}
+
+// Velocity change at `at` along `dir` from a unit impulse along `dir` applied at `applied`.
+float Response(const btRigidBody& b, const btVector3& at, const btVector3& applied, const btVector3& dir) {
+  btVector3 turn = b.getInvInertiaTensorWorld() * applied.cross(dir);
+  return b.getInvMass() + turn.cross(at).dot(dir);
+}
+
+}  // namespace
+
+// Casts the suspension rays: solid colliders on layers the car collides with,
+// never the car itself; remembers what each wheel touched.
+class WheelRaycasterHolder::Raycaster final : public btVehicleRaycaster {
+ public:
+  Raycaster(PhysicsWorld& world, const Rigidbody& car, const btCollisionObject* chassis)
+      : world_(world), car_(car), chassis_(chassis) {}
+  void begin() {
+    hits_.clear();
+    mask_ = world_.collisionMask(car_.gameObject().layer);
+  }
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    RayQuery q(from, to, mask_, false, chassis_);
+    world_.bullet().rayTest(from, to, q);
+    Hit hit;
+    if (q.hasHit() && q.collider) {
+      result.m_hitPointInWorld = q.m_hitPointWorld;
+      result.m_hitNormalInWorld = q.m_hitNormalWorld.normalized();
+      result.m_distFraction = q.m_closestHitFraction;
+      hit = {q.collider, q.m_collisionObject};
+    }
+    hits_.push_back(hit);
+    return hit.object ? const_cast<btCollisionObject*>(hit.object) : nullptr;
+  }
+  struct Hit {
+    Collider* collider = nullptr;
+    const btCollisionObject* object = nullptr;
+  };
+  const Hit& hit(size_t wheel) const {
+    static const Hit none;
+    return wheel < hits_.size() ? hits_[wheel] : none;
+  }
+
+ private:
+  PhysicsWorld& world_;
+  const Rigidbody& car_;
+  const btCollisionObject* chassis_;
+  uint32_t mask_ = 0;
+  std::vector<Hit> hits_;
+};
+
+WheelRaycasterHolder::WheelRaycasterHolder(std::unique_ptr<Raycaster> r) : raycaster(std::move(r)) {}
+WheelRaycasterHolder::~WheelRaycasterHolder() = default;
+
+WheelVehicle::WheelVehicle(PhysicsWorld& world, Rigidbody& body)
+    : WheelRaycasterHolder(std::make_unique<Raycaster>(world, body, body.body_.get())),
+      btRaycastVehicle(btVehicleTuning(), body.body_.get(), raycaster.get()),
+      body_(body),
+      wheels_(body.wheels_),
+      tyres_(body.wheels_.size()) {
+  setCoordinateSystem(0, 1, 2);
+  btVehicleTuning tuning;
+  for (WheelCollider* w : wheels_) {
+    addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(1, 0, 0), w->suspensionDistance, w->radius, tuning,
+             false);
+  }
+  for (size_t i = 0; i < wheels_.size(); ++i) tyres_[i].spin = wheels_[i]->spin_;
+  prepare(0);
+}
+
+WheelVehicle::~WheelVehicle() = default;
+
+void WheelVehicle::prepare(float dt) {
+  dt_ = dt;
+  float mass = std::max(body_.mass, 1e-3f);
+  Vector3 scale = body_.writtenPose_.scale;
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    const WheelCollider& w = *wheels_[i];
+    btWheelInfo& info = m_wheelInfo[static_cast<int>(i)];
+    Pose rel = PoseRelativeTo(w.transform(), body_.transform());
+    info.m_chassisConnectionPointCS = ToBt(Vector3::Scale(scale, rel.position) - body_.comOffset_);
+    float travel = std::max(w.suspensionDistance, 0.0f);
+    info.m_suspensionRestLength1 = travel;
+    info.m_maxSuspensionTravelCm = travel * 100.0f;
+    info.m_wheelsRadius = std::max(w.radius, 0.01f);
+    info.m_suspensionStiffness = w.suspensionSpring / mass;
+    info.m_wheelsDampingCompression = w.suspensionDamper / mass;
+    info.m_wheelsDampingRelaxation = w.suspensionDamper / mass;
+    info.m_maxSuspensionForce = mass * 9.81f * kMaxLoadInG;
+    info.m_steering = w.steerAngle * Mathf::Deg2Rad;
+    info.m_engineForce = 0;
+    info.m_brake = 0;
+  }
+}
+
+void WheelVehicle::updateVehicle(btScalar step) {
+  raycaster->begin();
+  if (getRigidBody()->isStaticOrKinematicObject()) {
+    // A frozen car: nothing pushes it, and its wheels report no ground.
+    for (int i = 0; i < getNumWheels(); ++i) m_wheelInfo[i].m_raycastInfo.m_isInContact = false;
+    return;
+  }
+  btRaycastVehicle::updateVehicle(step);
+}
+
+void WheelVehicle::updateFriction(btScalar dt) {
+  btRigidBody& chassis = *getRigidBody();
+  const btTransform& frame = chassis.getCenterOfMassTransform();
+  const btVector3 up = frame.getBasis().getColumn(1);
+  const btVector3 centre = chassis.getCenterOfMassPosition();
+  struct Contact {
+    bool on = false;
+    btVector3 point, rel, relSide, forward, sideways;
+    const btCollisionObject* ground = nullptr;
+    btRigidBody* groundBody = nullptr;  // dynamic ground takes the reaction
+    float forwardResponse = 0, sideResponse = 0;
+    float drive = 0, brakeLimit = 0, gripForward = 0, gripSide = 0, slide = 1;
+    float appliedForward = 0, appliedSide = 0, braking = 0;
+    bool sliding = false;
+  };
+  std::vector<Contact> contacts(wheels_.size());
+
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    const WheelCollider& w = *wheels_[i];
+    const btWheelInfo& info = m_wheelInfo[static_cast<int>(i)];
+    Tyre& tyre = tyres_[i];
+    Contact& c = contacts[i];
+    tyre.ground = raycaster->hit(i).collider;
+    if (!info.m_raycastInfo.m_isInContact) continue;
+    const btVector3& normal = info.m_raycastInfo.m_contactNormalWS;
+    float steer = w.steerAngle * Mathf::Deg2Rad;
+    btVector3 axle = frame.getBasis() * btVector3(std::cos(steer), 0, -std::sin(steer));
+    axle -= normal * axle.dot(normal);
+    if (axle.length2() < 1e-8f) continue;  // wheel on its side: no grip model
+    c.on = true;
+    c.sideways = axle.normalized();
+    c.forward = c.sideways.cross(normal);
+    c.point = info.m_raycastInfo.m_contactPointWS;
+    c.rel = c.point - centre;
+    // Tyre forces act forceAppPointDistance above the contact: less roll.
+    c.relSide = c.rel + up * w.forceAppPointDistance;
+    c.ground = raycaster->hit(i).object;
+    btRigidBody* gb = const_cast<btRigidBody*>(btRigidBody::upcast(c.ground));
+    c.groundBody = gb && !gb->isStaticOrKinematicObject() ? gb : nullptr;
+    float fr = Response(chassis, c.rel, c.rel, c.forward);
+    float sr = Response(chassis, c.rel, c.relSide, c.sideways);
+    c.forwardResponse = fr > 1e-9f ? 1.0f / fr : 0;
+    c.sideResponse = sr > 1e-9f ? 1.0f / sr : 0;
+    float load = std::clamp(info.m_wheelsSuspensionForce, 0.0f, info.m_maxSuspensionForce);
+    float r = info.m_wheelsRadius;
+    c.drive = w.motorTorque / r * dt;
+    c.brakeLimit = (std::max(w.brakeTorque, 0.0f) / r + kRollingResistance * load) * dt;
+    c.gripForward = std::max(w.forwardFriction * w.forwardStiffness, 0.0f) * load * dt;
+    c.gripSide = std::max(w.sidewaysFriction * w.sidewaysStiffness, 0.0f) * load * dt;
+    c.slide = std::clamp(w.slideFriction * w.slideStiffness, 0.0f, 1.0f);
+  }
+
+  auto contactVelocity = [&](const Contact& c) {
+    return chassis.getVelocityInLocalPoint(c.rel) - GroundVelocity(c.ground, c.point);
+  };
+  for (int pass = 0; pass < kPasses; ++pass) {
+    for (Contact& c : contacts) {
+      if (!c.on) continue;
+      btVector3 v = contactVelocity(c);
+      // The brake holds the contact still up to its limit; the drive pushes on top.
+      c.braking = std::clamp(c.braking - v.dot(c.forward) * c.forwardResponse, -c.brakeLimit, c.brakeLimit);
+      float wantForward = c.drive + c.braking;
+      float wantSide = c.appliedSide - v.dot(c.sideways) * c.sideResponse;
+      float x = c.gripForward > 0 ? wantForward / c.gripForward : (wantForward != 0 ? 1e9f : 0);
+      float y = c.gripSide > 0 ? wantSide / c.gripSide : (wantSide != 0 ? 1e9f : 0);
+      float demand = x * x + y * y;
+      c.sliding = demand > 1.0f;
+      if (c.sliding) {
+        float scale = c.slide / std::sqrt(demand);
+        wantForward *= scale;
+        wantSide *= scale;
+      }
+      btVector3 impulseForward = c.forward * (wantForward - c.appliedForward);
+      btVector3 impulseSide = c.sideways * (wantSide - c.appliedSide);
+      chassis.applyImpulse(impulseForward, c.rel);
+      chassis.applyImpulse(impulseSide, c.relSide);
+      if (c.groundBody) {
+        c.groundBody->activate();
+        c.groundBody->applyImpulse(-(impulseForward + impulseSide), c.point - c.groundBody->getCenterOfMassPosition());
+      }
+      c.appliedForward = wantForward;
+      c.appliedSide = wantSide;
+    }
+  }
+
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    const WheelCollider& w = *wheels_[i];
+    Tyre& tyre = tyres_[i];
+    const Contact& c = contacts[i];
+    float r = m_wheelInfo[static_cast<int>(i)].m_wheelsRadius;
+    float inertia = std::max(0.5f * w.mass * r * r, 0.05f);
+    float brake = std::max(w.brakeTorque, 0.0f);
+    // Free spin: the motor turns the wheel; the brake slows it without turning it back.
+    auto spinFreely = [&](float groundTorque) {
+      float next = tyre.spin + (w.motorTorque - groundTorque) / inertia * dt;
+      float stop = brake / inertia * dt;
+      tyre.spin = std::fabs(next) <= stop ? 0.0f : next - std::copysign(stop, next);
+    };
+    if (!c.on) {
+      spinFreely(0);
+      tyre.spin *= 0.995f;
+      tyre.forwardSlip = tyre.sidewaysSlip = 0;
+      continue;
+    }
+    btVector3 v = contactVelocity(c);
+    float along = v.dot(c.forward);
+    float across = v.dot(c.sideways);
+    if (c.sliding) {
+      spinFreely(c.appliedForward / dt * r);
+      // A sliding tyre's surface cannot outrun the ground by more than the engine allows.
+      tyre.spin = std::clamp(tyre.spin, (along - 30.0f) / r, (along + 30.0f) / r);
+    } else {
+      tyre.spin = along / r;
+    }
+    float floor = std::max(std::fabs(along), kSlipSpeedFloor);
+    tyre.forwardSlip = std::fabs(tyre.spin * r - along) / floor;
+    tyre.sidewaysSlip = std::fabs(across) / floor;
+    tyre.forward = c.forward;
+    tyre.sideways = c.sideways;
+  }
+}
+
+void WheelVehicle::publish() {
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider& w = *wheels_[i];
+    const btWheelInfo& info = m_wheelInfo[static_cast<int>(i)];
+    const Tyre& tyre = tyres_[i];
+    w.grounded_ = info.m_raycastInfo.m_isInContact;
+    w.suspensionLength_ = info.m_raycastInfo.m_suspensionLength;
+    w.spin_ = tyre.spin;
+    w.spinAngle_ = std::fmod(w.spinAngle_ + tyre.spin * dt_, 2.0f * Mathf::PI);
+    if (!w.grounded_) {
+      w.hitCollider_ = nullptr;
+      continue;
+    }
+    WheelHit& h = w.hit_;
+    h.point = FromBt(info.m_raycastInfo.m_contactPointWS);
+    h.normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
+    h.forwardDir = FromBt(tyre.forward);
+    h.sidewaysDir = FromBt(tyre.sideways);
+    h.forwardSlip = tyre.forwardSlip;
+    h.sidewaysSlip = tyre.sidewaysSlip;
+    h.force = std::clamp(info.m_wheelsSuspensionForce, 0.0f, info.m_maxSuspensionForce);
+    w.hitCollider_ = tyre.ground;
+  }
+}
+
+}  // namespace ca

@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+namespace ca {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+class WheelCollider;
+
+// The Bullet vehicle of a body with wheels: Bullet's ray cast and suspension,
+// with our own tyres. Each grounded tyre takes a sideways impulse that stops
+// the contact sliding and a lengthwise one from drive and brake torque, both
+// bounded together by an ellipse of grip; past it the tyre slides with
+// less grip. A few passes over all wheels let them share the load.
+// Made before the Bullet vehicle, which keeps a pointer to it.
+struct WheelRaycasterHolder {
+  class Raycaster;
+  explicit WheelRaycasterHolder(std::unique_ptr<Raycaster> r);
+  ~WheelRaycasterHolder();
+  std::unique_ptr<Raycaster> raycaster;
+};
+
+class WheelVehicle final : private WheelRaycasterHolder, public btRaycastVehicle {
+ public:
+  WheelVehicle(PhysicsWorld& world, Rigidbody& body);
+  ~WheelVehicle() override;
+  // Copies the wheels' settings and inputs in, before a step.
+  void prepare(float dt);
+  // Copies the contacts, slips and spin of the step out to the wheels.
+  void publish();
+
+  void updateVehicle(btScalar step) override;
+  void updateFriction(btScalar step) override;
+
+ private:
+  struct Tyre {
+    float spin = 0;  // radians per second
+    float forwardSlip = 0, sidewaysSlip = 0;
+    btVector3 forward, sideways;
+    Collider* ground = nullptr;
+  };
+  Rigidbody& body_;
+  std::vector<WheelCollider*> wheels_;
+  std::vector<Tyre> tyres_;
+  float dt_ = 0;
+};
+
+}  // namespace ca

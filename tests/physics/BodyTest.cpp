@@ -1,0 +1,163 @@
+// Rigid bodies on the real Bullet world: falling, resting, compounds,
+// kinematic switching, teleports, forces and explosions.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
+
+using namespace ca;
+
+TEST_F(PhysicsTest, BodyFallsAndComesToRestOnTheFloor) {
+  Floor();
+  GameObject* ball = Ball("Ball", {0, 5, 0});
+  Simulate(0.5f);
+  float y = ball->transform().position().y;
+  EXPECT_LT(y, 5.0f - 0.5f * 9.81f * 0.25f + 0.2f) << "falls under gravity";
+  Simulate(3);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+  EXPECT_LT(ball->GetComponent<Rigidbody>()->velocity().magnitude(), 0.05f);
+}
+
+TEST_F(PhysicsTest, CollisionEnterOnceWithTheOtherColliderAndImpactSpeed) {
+  GameObject* floor = Floor();
+  auto* floorSpy = floor->AddComponent<ContactSpy>();
+  GameObject* box = Box("Crate", {0, 3.5f, 0}, Vector3::one(), 2);
+  auto* spy = box->AddComponent<ContactSpy>();
+  Simulate(3);
+  ASSERT_EQ(spy->collisions, 1) << "resting on the floor is not a new contact";
+  EXPECT_EQ(floorSpy->collisions, 1);
+  EXPECT_EQ(spy->log[0], "hit:Floor");
+  EXPECT_EQ(floorSpy->log[0], "hit:Crate");
+  // Dropped 3 m: about sqrt(2 g h) = 7.7 m/s at impact.
+  EXPECT_NEAR(spy->lastCollision.relativeVelocity.magnitude(), std::sqrt(2 * 9.81f * 3), 0.5f);
+  EXPECT_GT(spy->lastCollision.impulse.y, 2 * 5.0f) << "the floor pushed the crate up";
+  EXPECT_LT(floorSpy->lastCollision.impulse.y, 0.0f);
+  EXPECT_EQ(spy->lastCollision.rigidbody, nullptr);
+  EXPECT_EQ(floorSpy->lastCollision.rigidbody, box->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, ChildCollidersFormOneCompoundWithItsCentreOfMass) {
+  Floor();
+  auto* car = GameObject::Create("Body");
+  car->transform().localPosition = {0, 3, 0};
+  auto* rb = car->AddComponent<Rigidbody>();
+  rb->mass = 10;
+  for (float x : {-2.0f, 2.0f}) {
+    auto* part = GameObject::Create(x < 0 ? "Left" : "Right");
+    part->transform().SetParent(&car->transform(), false);
+    part->transform().localPosition = {x, 0, 1};
+    part->AddComponent<BoxCollider>();
+  }
+  Simulate(0.02f);
+  EXPECT_NEAR(rb->centerOfMass().x, 0, 1e-4f);
+  EXPECT_NEAR(rb->centerOfMass().z, 1, 1e-4f);
+  Simulate(3);
+  // Rests on both boxes, level: neither end sank.
+  EXPECT_NEAR(car->transform().position().y, 0.5f, 0.03f);
+  EXPECT_LT(Quaternion::Angle(car->transform().rotation(), Quaternion::identity()), 1.0f);
+  EXPECT_NEAR(car->transform().Find("Left")->position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
+  Floor();
+  GameObject* pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, 5);
+  auto* rb = pusher->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  GameObject* crate = Box("Crate", {0, 0.5f, 0}, Vector3::one(), 1);
+  Simulate(0.5f);
+  EXPECT_NEAR(pusher->transform().position().x, -3, 1e-6f) << "gravity does not move it";
+  for (int i = 0; i < 100; ++i) {
+    pusher->transform().localPosition.x += 0.04f;  // 2 m/s
+    Simulate(0.02f);
+  }
+  EXPECT_NEAR(rb->velocity().x, 2, 0.05f) << "its velocity comes from the transform";
+  EXPECT_GT(crate->transform().position().x, 0.9f) << "pushed ahead of it";
+  rb->isKinematic = false;  // released: gravity takes it off a ledge
+  pusher->transform().localPosition = {50, 5, 50};
+  Simulate(0.5f);
+  EXPECT_LT(pusher->transform().position().y, 4.0f);
+}
+
+TEST_F(PhysicsTest, SettingTheTransformTeleportsAndKeepsTheVelocity) {
+  GameObject* ball = Ball("Ball", {0, 10, 0});
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->setVelocity({1, 0, 0});
+  Simulate(1);
+  EXPECT_NEAR(ball->transform().position().x, 1, 0.01f);
+  ball->transform().localPosition = {100, 10, 0};
+  Simulate(1);
+  EXPECT_NEAR(ball->transform().position().x, 101, 0.01f);
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ForceModesScaleByMassAndStep) {
+  struct Case {
+    ForceMode mode;
+    float expected;  // speed after one step from 10 units on a 2 kg body
+  };
+  float x = 0;
+  for (Case c : {Case{ForceMode::Force, 10 * 0.02f / 2}, Case{ForceMode::Acceleration, 10 * 0.02f},
+                 Case{ForceMode::Impulse, 10.0f / 2}, Case{ForceMode::VelocityChange, 10.0f}}) {
+    GameObject* ball = Ball("Ball", {x += 20, 10, 0}, 0.5f, 2);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    rb->AddForce({10, 0, 0}, c.mode);
+    Simulate(0.02f);
+    EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
+    GameObject::Destroy(ball);
+  }
+}
+
+TEST_F(PhysicsTest, ExplosionPushesAwayFromTheLoweredCentreWithLinearFalloff) {
+  struct Case {
+    Vector3 at;
+    float radius, upwards;
+    Vector3 expected;  // velocity of a 1 kg body after an impulse of 10
+  };
+  const Case cases[] = {
+      {{4, 0, 0}, 8, 0, {5, 0, 0}},           // half way: half the force, straight out
+      {{0, 0, -6}, 8, 0, {0, 0, -2.5f}},      // three quarters out: a quarter
+      {{9, 0, 0}, 8, 0, {0, 0, 0}},           // beyond the radius: nothing
+      {{30, 0, 0}, 0, 0, {10, 0, 0}},         // radius 0: full force anywhere
+      {{4, 0, 0}, 8, 4, {3.5355f, 3.5355f, 0}},  // centre lowered by 4: out and up at 45 degrees
+  };
+  for (const Case& c : cases) {
+    GameObject* ball = Ball("Ball", c.at + Vector3{0, 100, 0} * static_cast<float>(&c - cases), 0.5f, 1);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->AddExplosionForce(10, Vector3{0, 100, 0} * static_cast<float>(&c - cases), c.radius, c.upwards,
+                          ForceMode::Impulse);
+    Vector3 v = rb->velocity();
+    EXPECT_NEAR(v.x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(v.y, c.expected.y, 1e-3f);
+    EXPECT_NEAR(v.z, c.expected.z, 1e-3f);
+    GameObject::Destroy(ball);
+    Simulate(0.02f);
+  }
+}
+
+TEST_F(PhysicsTest, FrozenRotationKeepsTheBodyUpright) {
+  Floor();
+  GameObject* box = Box("Tall", {0, 1.5f, 0}, {0.5f, 3, 0.5f}, 1);
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->setFreezeRotation(true);
+  rb->AddForceAtPosition({0, 0, 20}, {0, 2.5f, 0}, ForceMode::Impulse);  // would topple it
+  Simulate(1);
+  EXPECT_LT(Quaternion::Angle(box->transform().rotation(), Quaternion::identity()), 0.01f);
+  EXPECT_GT(box->transform().position().z, 1.0f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixLetsBodiesPassThrough) {
+  Floor()->layer = 8;
+  GameObject* ghost = Ball("Ghost", {0, 3, 0});
+  ghost->layer = 9;
+  GameObject* solid = Ball("Solid", {3, 3, 0});
+  solid->layer = 10;
+  Physics::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+  Simulate(2);
+  EXPECT_LT(ghost->transform().position().y, -5.0f);
+  EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.02f);
+}

@@ -1,0 +1,59 @@
+// Ray casts: the closest collider, layer masks, triggers, compound children.
+#include "PhysicsFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+
+using namespace ca;
+
+TEST_F(PhysicsTest, RaycastFindsTheClosestColliderWithPointNormalAndDistance) {
+  Box("Near", {0, 0, 5});
+  Box("Far", {0, 0, 10});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Near");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f)) << "out of reach";
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));
+}
+
+TEST_F(PhysicsTest, RaycastSkipsMaskedLayersAndTriggersWhenAsked) {
+  GameObject* glass = Box("Glass", {0, 0, 3});
+  glass->layer = Physics::IgnoreRaycastLayer;
+  GameObject* zone = Box("Zone", {0, 0, 6});
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  Box("Wall", {0, 0, 9});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Zone") << "triggers are hit by default, the ignore layer is not";
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::DefaultRaycastLayers,
+                               QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name, "Wall");
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::AllLayers));
+  EXPECT_EQ(hit.collider->gameObject().name, "Glass");
+}
+
+TEST_F(PhysicsTest, RaycastNamesTheChildColliderOfABody) {
+  auto* car = GameObject::Create("Car");
+  car->transform().localPosition = {0, 0, 10};
+  auto* rb = car->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  for (float x : {-2.0f, 2.0f}) {
+    auto* part = GameObject::Create(x < 0 ? "Left" : "Right");
+    part->transform().SetParent(&car->transform(), false);
+    part->transform().localPosition = {x, 0, 0};
+    part->AddComponent<BoxCollider>();
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Right");
+  EXPECT_EQ(hit.rigidbody, rb);
+  EXPECT_EQ(hit.transform, &car->transform().Find("Right")->gameObject().transform());
+  RaycastHit line;
+  EXPECT_TRUE(Physics::Linecast({-2, 0, 0}, {-2, 0, 20}, line));
+  EXPECT_EQ(line.collider->gameObject().name, "Left");
+  EXPECT_FALSE(Physics::Linecast({-2, 0, 0}, {-2, 0, 5}, line));
+}
