@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "drive/CarExtension.h"
+#include "drive/CarInput.h"
+#include "drive/Handling.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
+#include "engine/object/SchemaBuilder.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace ca {
+
+class CarDestruction;
+
+enum class WheelDrive { FrontWheels, RearWheels, AllWheels };
+
+// The car on the root object of every car: turns a driver's input into
+// wheel torque, brake and steering in each physics step, helps as its
+// behaviour type says, takes damage from hard impacts and runs the game's
+// extensions. The player's input drives it while `canControl` is set; a
+// computer driver (AiCarController on the same object) while `AIController`
+// is set.
+class CarController final : public Behaviour {
+  CA_COMPONENT(CarController)
+ public:
+  bool canControl = false;    // player input drives the car
+  bool AIController = false;  // a computer driver drives the car
+
+  Ref<WheelCollider> FrontLeftWheelCollider, FrontRightWheelCollider, RearLeftWheelCollider, RearRightWheelCollider;
+  WheelDrive wheelDrive = WheelDrive::RearWheels;
+  float maxEngineTorque = 2000;   // newton metres at the driven wheels together
+  float enginePower = 110;        // kilowatts at the wheels: caps the push at speed
+  float maxSpeed = 180;           // km/h
+  float maxReverseSpeed = 40;     // km/h
+  float brakeTorque = 1000;       // newton metres per wheel at full brake
+  float handbrakeTorque = 4000;   // newton metres per rear wheel
+  float maxSteerAngle = 35;       // degrees at standstill
+  float boostTorque = 1.5f;       // x torque while boosting
+  float boostSpeed = 1.2f;        // x top speed while boosting
+  float airDrag = 0.4f;           // newtons per (m/s)^2
+  bool engineRunningAtStart = true;
+  // Damage from impacts: the speed change an impact gives the car beyond
+  // damageThreshold (m/s) costs damagePerSpeed points each; at maxDamage
+  // the car breaks apart (with a CarDestruction) and the engine dies.
+  bool useDamage = true;
+  float damageThreshold = 8;
+  float damagePerSpeed = 6;
+  float maxDamage = 100;
+
+  // What code asks of the car while neither flag is set (a car nobody
+  // drives holds its handbrake); and what the car made of its input.
+  CarInput input;
+  float brakeInput = 0;   // above 0 while the brakes work, else 0
+  float speed = 0;        // km/h, any direction
+  float damage = 0;
+  bool engineRunning = false;
+
+  void StartEngine();
+  void KillEngine();
+  // Takes the handling of the current behaviour type (VehicleSettings).
+  void ApplyBehavior();
+  const Handling& handling() const { return handling_; }
+  // Damage back to 0, parts back on, engine running.
+  void Repair();
+  bool isBroken() const;
+  // Forward speed in km/h: negative while rolling backwards.
+  float forwardSpeed() const;
+  Rigidbody* rigid() const { return body_.get(); }
+  std::vector<WheelCollider*> wheels() const;
+
+  // Extensions created in every car that wakes after the call, in order of
+  // `order` (the wind push at 10 runs before the air time at 20).
+  static void AddExtension(int order, CarExtensionFactory make);
+  static void ClearExtensions();
+  template <class T>
+  T* extension() const {
+    for (auto& e : extensions_)
+      if (auto* t = dynamic_cast<T*>(e.get())) return t;
+    return nullptr;
+  }
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+ private:
+  CarInput readInput();
+  void drive(const CarInput& in);
+  void steer(const CarInput& in, float dt);
+  void assist(const CarInput& in);
+  bool driven(size_t wheel) const;
+
+  Ref<Rigidbody> body_;
+  Handling handling_;
+  float steerAngle_ = 0;
+  bool reversing_ = false;
+  std::vector<std::unique_ptr<CarExtension>> extensions_;
+};
+
+}  // namespace ca
+
+CA_ENUM_NAMES(ca::WheelDrive, "FrontWheels", "RearWheels", "AllWheels")

@@ -1,0 +1,61 @@
+#include "drive/CarDestruction.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace ca {
+
+CA_REGISTER_COMPONENT(CarDestruction)
+
+void CarDestruction::DeclareSchema(SchemaBuilder<CarDestruction>& s) {
+  s.field("parts", &CarDestruction::parts)
+      .field("partMass", &CarDestruction::partMass)
+      .field("partSize", &CarDestruction::partSize)
+      .field("scatterSpeed", &CarDestruction::scatterSpeed)
+      .op("BreakApart", &CarDestruction::BreakApart)
+      .op("Restore", &CarDestruction::Restore);
+}
+
+void CarDestruction::BreakApart() {
+  if (broken_) return;
+  broken_ = true;
+  Rigidbody* car = gameObject().GetComponentInParent<Rigidbody>();
+  Vector3 centre = car ? car->worldCenterOfMass() : transform().position();
+  for (const Ref<GameObject>& ref : parts) {
+    GameObject* part = ref.get();
+    if (!part || !part->activeInHierarchy()) continue;
+    Transform& t = part->transform();
+    // A root copy: nothing of it belongs to the car's body.
+    GameObject* loose = GameObject::Instantiate(*part, t.position(), t.rotation());
+    loose->name = part->name + " (loose)";
+    loose->transform().localScale = t.lossyScale();
+    if (!loose->GetComponentInChildren<Collider>()) loose->AddComponent<BoxCollider>()->size = partSize;
+    Rigidbody* body = loose->GetComponent<Rigidbody>();
+    if (!body) body = loose->AddComponent<Rigidbody>();
+    body->mass = partMass;
+    body->isKinematic = false;
+    Vector3 away = (t.position() - centre).normalized();
+    Vector3 carVelocity = car ? car->GetPointVelocity(t.position()) : Vector3{};
+    body->setVelocity(carVelocity + (away + Vector3::up()).normalized() * scatterSpeed);
+    part->SetActive(false);
+    debris_.emplace_back(loose);
+  }
+}
+
+void CarDestruction::Restore() {
+  if (!broken_) return;
+  broken_ = false;
+  for (const Ref<GameObject>& d : debris_)
+    if (d) GameObject::Destroy(d.get());
+  debris_.clear();
+  for (const Ref<GameObject>& part : parts)
+    if (part) part->SetActive(true);
+}
+
+void CarDestruction::OnDestroy() {
+  // The loose parts leave with the car.
+  for (const Ref<GameObject>& d : debris_)
+    if (d) GameObject::Destroy(d.get());
+}
+
+}  // namespace ca

@@ -1,0 +1,73 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "drive/CarController.h"
+#include "drive/VehicleSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+// A real engine with a flat floor, and cars built like the game's: a body
+// box, four wheel colliders and a car controller on the root.
+class DriveTest : public ::testing::Test {
+ protected:
+  ca::Engine engine;
+
+  void SetUp() override {
+    ca::VehicleSettings::behaviorType = static_cast<int>(ca::BehaviorType::Racing);
+    ca::VehicleSettings::useTilt = ca::VehicleSettings::useSteeringWheel = false;
+    auto* floor = ca::GameObject::Create("Floor");
+    floor->transform().localPosition = {0, -0.5f, 0};
+    floor->AddComponent<ca::BoxCollider>()->size = {2000, 1, 2000};
+  }
+  void TearDown() override { ca::CarController::ClearExtensions(); }
+
+  // Whole physics steps, one per frame.
+  void Simulate(float seconds) {
+    int steps = static_cast<int>(seconds / 0.02f + 0.5f);
+    for (int i = 0; i < steps; ++i) engine.runFrame(0.02f);
+  }
+  // Steps until `done` holds or `limit` seconds pass; the seconds it took.
+  template <class F>
+  float SimulateUntil(float limit, F&& done) {
+    for (float t = 0; t < limit; t += 0.02f) {
+      if (done()) return t;
+      engine.runFrame(0.02f);
+    }
+    return limit;
+  }
+
+  ca::CarController* MakeCar(const std::string& name, ca::Vector3 at = {}, float yaw = 0) {
+    auto* root = ca::GameObject::Create(name);
+    root->transform().localPosition = at;
+    root->transform().localRotation = ca::Quaternion::Euler(0, yaw, 0);
+    auto* rb = root->AddComponent<ca::Rigidbody>();
+    rb->mass = 1200;
+    rb->setCenterOfMass({0, 0.45f, 0});
+    auto* body = ca::GameObject::Create("Body");
+    body->transform().SetParent(&root->transform(), false);
+    body->transform().localPosition = {0, 0.8f, 0};
+    body->AddComponent<ca::BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
+    auto wheel = [&](const char* n, float x, float z) {
+      auto* w = ca::GameObject::Create(n);
+      w->transform().SetParent(&root->transform(), false);
+      w->transform().localPosition = {x, 0.6f, z};
+      return w->AddComponent<ca::WheelCollider>();
+    };
+    // Added last so that the wheels and the body exist when it wakes.
+    ca::WheelCollider* fl = wheel("FL", -0.8f, 1.35f);
+    ca::WheelCollider* fr = wheel("FR", 0.8f, 1.35f);
+    ca::WheelCollider* rl = wheel("RL", -0.8f, -1.35f);
+    ca::WheelCollider* rr = wheel("RR", 0.8f, -1.35f);
+    auto* car = root->AddComponent<ca::CarController>();
+    car->FrontLeftWheelCollider = fl;
+    car->FrontRightWheelCollider = fr;
+    car->RearLeftWheelCollider = rl;
+    car->RearRightWheelCollider = rr;
+    return car;
+  }
+};
