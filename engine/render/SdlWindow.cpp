@@ -8,8 +8,17 @@
 
 namespace ca {
 
+namespace {
+// SDL's video stays up once started: quitting it unloads the graphics driver,
+// whose allocations would then read as leaks, and a later window would load it again.
+bool StartVideo() {
+  static bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return started;
+}
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& s) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     Log::Error(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
@@ -23,7 +32,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& s) {
   w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
   if (!w->window_) {
     Log::Error(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
@@ -45,7 +53,6 @@ SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }

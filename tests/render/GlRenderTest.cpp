@@ -188,7 +188,7 @@ TEST_F(GlRender, ScreenshotsAreMultiplesOfTheScreen) {
 // here they go through an ES 3.0 driver.
 TEST(GlslEs, EveryShaderCompilesAsEs300) {
   CA_SKIP_WITHOUT_DISPLAY();
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);  // left up, as the game's window leaves it
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -196,7 +196,7 @@ TEST(GlslEs, EveryShaderCompilesAsEs300) {
   SDL_GLContext ctx = w ? SDL_GL_CreateContext(w) : nullptr;
   if (!ctx) {
     if (w) SDL_DestroyWindow(w);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_ResetAttributes();
     GTEST_SKIP() << "no OpenGL ES 3.0 driver: " << SDL_GetError();
   }
   struct Pair {
@@ -219,7 +219,6 @@ TEST(GlslEs, EveryShaderCompilesAsEs300) {
   SDL_GL_DeleteContext(ctx);
   SDL_DestroyWindow(w);
   SDL_GL_ResetAttributes();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

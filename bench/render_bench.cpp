@@ -1,0 +1,104 @@
+// Frames per second of the renderer at 1280 × 720 (under Xvfb, Mesa's software
+// OpenGL): the test scene and a scene of 2,000 objects; and the CPU time the
+// user interface spends building its draw lists each frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiGlOverlay.h"
+#include "engine/ui/UiPainter.h"
+
+namespace {
+
+const char* const kFixtures = CA_CONTENT_DIR "/../tests/fixtures/render";
+
+bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+// A window with the renderer and the user interface, as the game runs them.
+struct Window {
+  std::unique_ptr<ca::SdlWindow> window = ca::SdlWindow::Open({"bench", 1280, 720, false, true});
+  std::unique_ptr<ca::gl::GlRenderer> renderer;
+  std::unique_ptr<ca::UiGlOverlay> overlay;
+  Window(ca::Engine& engine) {
+    if (!window) return;
+    renderer = std::make_unique<ca::gl::GlRenderer>(*window);
+    overlay = std::make_unique<ca::UiGlOverlay>();
+    renderer->addOverlay(overlay.get());
+    engine.addSystem(renderer.get());
+  }
+};
+
+void RunFrames(benchmark::State& state, ca::Engine& engine) {
+  Window w(engine);
+  if (!w.window) {
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  for (auto _ : state) {
+    engine.runFrame(1.0f / 60.0f);
+    glFinish();  // count the drawing, not just the commands
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawn"] = w.renderer->stats().drawn;
+  engine.removeSystem(w.renderer.get());
+}
+
+void BM_TestSceneFrame(benchmark::State& state) {
+  if (!HasDisplay()) return state.SkipWithError("no DISPLAY (run under xvfb-run)");
+  ca::Engine engine{ca::Engine::Settings{kFixtures}};
+  engine.scenes().loadNow("RenderTest");
+  RunFrames(state, engine);
+}
+BENCHMARK(BM_TestSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 2,000 lit cubes of four materials in a field in front of the camera, plus the test scene's UI.
+void BM_TwoThousandObjectsFrame(benchmark::State& state) {
+  if (!HasDisplay()) return state.SkipWithError("no DISPLAY (run under xvfb-run)");
+  ca::Engine engine{ca::Engine::Settings{kFixtures}};
+  engine.scenes().loadNow("RenderTest");
+  ca::GameObject::Find("Box")->SetActive(false);
+  auto cube = ca::AssetLoader<ca::Mesh>::Load("Cube");
+  const char* materials[] = {"Lit/#c04040", "Lit/#40c040", "Lit/#4040c0", "Lit/#c0c040"};
+  for (int i = 0; i < 2000; ++i) {
+    ca::GameObject* o = ca::GameObject::Create("Crate");
+    o->transform().localPosition = {static_cast<float>(i % 50 - 25) * 1.5f, -3.0f + static_cast<float>(i / 50 % 4), 5.0f + static_cast<float>(i / 200) * 3.0f};
+    o->AddComponent<ca::MeshFilter>()->mesh = cube;
+    o->AddComponent<ca::MeshRenderer>()->material = ca::AssetLoader<ca::Material>::Load(materials[i % 4]);
+  }
+  RunFrames(state, engine);
+}
+BENCHMARK(BM_TwoThousandObjectsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The draw lists alone (no graphics context): the test scene's canvas, and one with 200 texts and images.
+void BM_BuildDrawLists(benchmark::State& state) {
+  ca::Engine engine{ca::Engine::Settings{kFixtures}};
+  engine.scenes().loadNow("RenderTest");
+  ca::GameObject* ui = ca::GameObject::Find("UI");
+  ca::GameObject* title = ca::GameObject::Find("UI/Title");
+  ca::GameObject* bar = ca::GameObject::Find("UI/Bar");
+  for (int i = 0; i < state.range(0); ++i) {
+    ca::GameObject::Instantiate(i % 2 ? *title : *bar, &ui->transform());
+  }
+  ca::UiPainter painter{nullptr, nullptr};
+  painter.build(1280, 720);  // the font atlas is built once, outside the timing
+  for (auto _ : state) benchmark::DoNotOptimize(painter.build(1280, 720));
+  state.SetLabel(std::to_string(state.range(0) + 5) + " graphics");
+}
+BENCHMARK(BM_BuildDrawLists)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
