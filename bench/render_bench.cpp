@@ -17,6 +17,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiGlOverlay.h"
 #include "engine/ui/UiPainter.h"
 
@@ -100,5 +101,24 @@ void BM_BuildDrawLists(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0) + 5) + " graphics");
 }
 BENCHMARK(BM_BuildDrawLists)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The first frame's font atlas for a scene whose texts use `range(0)` different Chinese letters.
+void BM_FontAtlasFirstBuild(benchmark::State& state) {
+  ca::Engine engine{ca::Engine::Settings{kFixtures}};
+  engine.scenes().loadNow("RenderTest");
+  std::string letters;
+  for (int i = 0; i < state.range(0); ++i) {
+    unsigned c = 0x4E00 + static_cast<unsigned>(i) * 7;  // spread over the common block
+    letters += static_cast<char>(0xE0 | (c >> 12));
+    letters += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    letters += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  ca::GameObject::Find("UI/Title")->GetComponent<ca::Text>()->text = letters;
+  for (auto _ : state) {
+    ca::UiPainter painter{nullptr, nullptr};
+    benchmark::DoNotOptimize(painter.build(1280, 720));
+  }
+}
+BENCHMARK(BM_FontAtlasFirstBuild)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

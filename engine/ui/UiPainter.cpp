@@ -7,6 +7,7 @@
 
 #include <imgui_internal.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
@@ -73,11 +74,20 @@ UiPainter::UiPainter(TextureHandle textures, FontUpload uploadFont)
 UiPainter::~UiPainter() { ImGui::DestroyContext(context_); }
 
 void UiPainter::collectGlyphs() {
+  auto add = [&](const Text& t) {
+    ForEachCodepoint(t.text, [&](unsigned int c) {
+      if (c < 0x10000 && glyphs_.insert(static_cast<ImWchar>(c)).second) glyphsChanged_ = true;
+    });
+  };
+  // When objects come or go (a scene load), the hidden panels' texts join too,
+  // so opening a popup later needs no new glyphs; shown texts are read every frame.
+  size_t objects = Engine::current() ? Engine::current()->objectCount() : 0;
+  if (objects != objectsSeen_) {
+    objectsSeen_ = objects;
+    for (Text* t : GameObject::FindObjectsOfType<Text>(true)) add(*t);
+  }
   UiLayout::Walk(UiLayout::ScreenSize(), [&](GameObject& o, const UiFrame&) {
-    for (Text* t : o.GetComponents<Text>())
-      ForEachCodepoint(t->text, [&](unsigned int c) {
-        if (c < 0x10000 && glyphs_.insert(static_cast<ImWchar>(c)).second) glyphsChanged_ = true;
-      });
+    for (Text* t : o.GetComponents<Text>()) add(*t);
   });
 }
 

@@ -48,6 +48,7 @@ class UiPainter {
   std::unordered_set<ImWchar> glyphs_;
   ImVector<ImWchar> ranges_;
   bool glyphsChanged_ = true;
+  size_t objectsSeen_ = 0;
   ImDrawList* list_ = nullptr;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "support/TempContent.h"
 
 namespace {
 
@@ -66,6 +68,25 @@ TEST(Particles, OneShotStopsAfterItsDuration) {
   int n = rain->particleCount();
   engine.runFor(0.2f);
   EXPECT_EQ(rain->particleCount(), n);
+}
+
+TEST(Particles, TheSmokeRainAndSparksPrefabsEmit) {
+  TempContent content;
+  content.scene("S", R"({"objects": [{"prefab": "Smoke"}, {"prefab": "Rain"}, {"prefab": "Sparks"}]})");
+  for (const char* name : {"Smoke", "Rain", "Sparks"})
+    std::filesystem::copy(std::filesystem::path(CA_CONTENT_DIR) / "prefabs" / (std::string(name) + ".json"),
+                          content.dir() / "prefabs" / (std::string(name) + ".json"));
+  Engine engine{Engine::Settings{content.dir()}};
+  engine.scenes().loadNow("S");
+  engine.runFor(0.25f);
+  auto* rain = GameObject::Find("Rain")->GetComponent<ParticleSystem>();
+  EXPECT_GT(GameObject::Find("Smoke")->GetComponent<ParticleSystem>()->particleCount(), 0);
+  EXPECT_GT(rain->particleCount(), 50);
+  EXPECT_LT(rain->particles()[0].velocity.y, -10);  // falling
+  auto* sparks = GameObject::Find("Sparks")->GetComponent<ParticleSystem>();
+  EXPECT_EQ(sparks->particleCount(), 40);
+  engine.runFor(0.5f);
+  EXPECT_FALSE(sparks->isPlaying());  // a one-shot burst, gone
 }
 
 }  // namespace

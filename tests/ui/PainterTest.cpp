@@ -101,7 +101,13 @@ TEST_F(Painter, TheFontHoldsTheLettersOfEveryText) {
   painter.build(1280, 720);
   ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
   for (ImWchar c : {0x6EDE, 0x7A7A, 0x65F6, 0x95F4, 0x0031}) EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << c;
-  // A text that appears later brings its letters with it.
+  // A text that appears later brings its letters with it, and so do the texts of hidden panels.
+  GameObject* popup = GameObject::Create("Popup");
+  popup->SetActive(false);
+  popup->AddComponent<Text>()->text = "奖励";
+  painter.build(1280, 720);
+  font = ImGui::GetIO().Fonts->Fonts[0];
+  EXPECT_NE(font->FindGlyphNoFallback(0x5956), nullptr);
   EXPECT_EQ(font->FindGlyphNoFallback(0x91D1), nullptr);
   t->text = "金币";
   painter.build(1280, 720);
