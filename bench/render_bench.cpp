@@ -67,7 +67,7 @@ void BM_TestSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TestSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 2,000 lit cubes of four materials in a field in front of the camera, plus the test scene's UI.
+// 2,000 lit cubes of four materials, all in view (a wall of 50 × 40 in front of the camera), plus the test scene's UI.
 void BM_TwoThousandObjectsFrame(benchmark::State& state) {
   if (!HasDisplay()) return state.SkipWithError("no DISPLAY (run under xvfb-run)");
   ca::Engine engine{ca::Engine::Settings{kFixtures}};
@@ -77,7 +77,8 @@ void BM_TwoThousandObjectsFrame(benchmark::State& state) {
   const char* materials[] = {"Lit/#c04040", "Lit/#40c040", "Lit/#4040c0", "Lit/#c0c040"};
   for (int i = 0; i < 2000; ++i) {
     ca::GameObject* o = ca::GameObject::Create("Crate");
-    o->transform().localPosition = {static_cast<float>(i % 50 - 25) * 1.5f, -3.0f + static_cast<float>(i / 50 % 4), 5.0f + static_cast<float>(i / 200) * 3.0f};
+    o->transform().localPosition = {(static_cast<float>(i % 50) - 24.5f) * 1.1f, (static_cast<float>(i / 50) - 19.5f) * 1.1f, 30.0f};
+    o->transform().localScale = {0.8f, 0.8f, 0.8f};
     o->AddComponent<ca::MeshFilter>()->mesh = cube;
     o->AddComponent<ca::MeshRenderer>()->material = ca::AssetLoader<ca::Material>::Load(materials[i % 4]);
   }
