@@ -1,0 +1,56 @@
+#include "tools/levelgen/Meshes.h"
+
+#include <vector>
+
+#include "tools/levelgen/Nodes.h"
+
+namespace levelgen {
+
+namespace {
+
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+struct MeshOut {
+  Json vertices = Json::array(), normals = Json::array(), uv = Json::array(), triangles = Json::array();
+  std::vector<Vec3> points;
+
+  // A flat face: its own vertices, so its normal is its own; triangles fan
+  // from the first corner and face `outward` like the engine's primitives.
+  void face(std::vector<Vec3> corners, std::vector<std::pair<double, double>> uvs, Vec3 outward) {
+    double len = outward.length();
+    Vec3 n = outward * (1.0 / len);
+    int base = static_cast<int>(points.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+      points.push_back(corners[i]);
+      vertices.push_back(Vec(corners[i]));
+      normals.push_back(Vec(n));
+      uv.push_back(Json::array({uvs[i].first, uvs[i].second}));
+    }
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+      int a = base, b = base + static_cast<int>(i), c = base + static_cast<int>(i) + 1;
+      if (Dot(Cross(points[b] - points[a], points[c] - points[a]), n) < 0) std::swap(b, c);
+      triangles.insert(triangles.end(), {a, b, c});
+    }
+  }
+};
+
+}  // namespace
+
+std::string WedgeMesh() {
+  const Vec3 a{-0.5, 0, 0}, b{0.5, 0, 0}, c{0.5, 0, 1}, d{-0.5, 0, 1}, e{-0.5, 1, 1}, f{0.5, 1, 1};
+  MeshOut m;
+  m.face({a, b, f, e}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 1, -1});  // the slope
+  m.face({a, d, c, b}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, -1, 0});  // underside
+  m.face({d, e, f, c}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 0, 1});   // the drop at the back
+  m.face({a, e, d}, {{0, 0}, {1, 1}, {1, 0}}, {-1, 0, 0});
+  m.face({b, c, f}, {{0, 0}, {1, 0}, {1, 1}}, {1, 0, 0});
+  Json j;
+  j["vertices"] = m.vertices;
+  j["normals"] = m.normals;
+  j["uv"] = m.uv;
+  j["triangles"] = m.triangles;
+  return j.dump() + "\n";
+}
+
+}  // namespace levelgen

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace levelgen {
+
+// meshes/Wedge.json: the unit ramp. One unit wide (x from -0.5 to 0.5) and
+// deep (z from 0 to 1), rising from height 0 at z = 0 to 1 at z = 1. Scaled
+// by (width, height, length) it is a ramp whose foot is the object's origin.
+std::string WedgeMesh();
+
+}  // namespace levelgen

@@ -1,0 +1,142 @@
+#include "tools/levelgen/Textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace levelgen {
+
+namespace {
+
+struct Rgb {
+  double r, g, b;
+};
+
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Shade(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+
+// Value noise from a fixed hash, so every run draws the same pictures.
+double Hash(int x, int y, int seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + static_cast<uint32_t>(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return ((h ^ (h >> 16)) & 0xffff) / 65535.0;
+}
+
+// Tileable noise over a grid of `cells` per side.
+double Noise(double u, double v, int cells, int seed) {
+  double x = u * cells, y = v * cells;
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  double fx = x - x0, fy = y - y0;
+  auto at = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+  auto s = [](double t) { return t * t * (3 - 2 * t); };
+  double a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * s(fx);
+  double b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * s(fx);
+  return a + (b - a) * s(fy);
+}
+
+double Grain(double u, double v, int seed) {
+  return 0.5 * Noise(u, v, 8, seed) + 0.3 * Noise(u, v, 32, seed + 1) + 0.2 * Noise(u, v, 64, seed + 2);
+}
+
+using Painter = std::function<Rgb(double u, double v)>;
+
+std::string Png(int size, const Painter& paint) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(size) * size * 3);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Rgb c = paint((x + 0.5) / size, (y + 0.5) / size);
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * size + x) * 3];
+      p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0, 1.0) * 255 + 0.5);
+      p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0, 1.0) * 255 + 0.5);
+      p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0, 1.0) * 255 + 0.5);
+    }
+  std::string out;
+  stbi_write_png_to_func([](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); },
+                         &out, size, size, 3, rgb.data(), size * 3);
+  return out;
+}
+
+// Diagonal bands: `width` of the tile per band, alternating two colours.
+Painter Stripes(Rgb a, Rgb b, int bands, int seed) {
+  return [=](double u, double v) {
+    bool odd = static_cast<int>(std::floor((u + v) * bands)) % 2 != 0;
+    return Shade(odd ? b : a, 0.85 + 0.15 * Grain(u, v, seed));
+  };
+}
+
+Painter Chevrons(Rgb a, Rgb b, int rows, int seed) {
+  return [=](double u, double v) {
+    double w = v * rows + std::abs(u - 0.5) * 2;
+    bool odd = static_cast<int>(std::floor(w)) % 2 != 0;
+    return Shade(odd ? b : a, 0.85 + 0.15 * Grain(u, v, seed));
+  };
+}
+
+Painter Checks(Rgb a, Rgb b, int cells, int seed) {
+  return [=](double u, double v) {
+    bool odd = (static_cast<int>(u * cells) + static_cast<int>(v * cells)) % 2 != 0;
+    return Shade(odd ? b : a, 0.9 + 0.1 * Grain(u, v, seed));
+  };
+}
+
+// Panels with dark seams, like poured concrete or plates.
+Painter Panels(Rgb base, int cells, double seam, int seed, bool rivets) {
+  return [=](double u, double v) {
+    double fu = u * cells - std::floor(u * cells), fv = v * cells - std::floor(v * cells);
+    Rgb c = Shade(base, 0.8 + 0.3 * Grain(u, v, seed));
+    if (fu < seam || fv < seam) c = Shade(c, 0.55);
+    if (rivets) {
+      for (double cu : {0.12, 0.88})
+        for (double cv : {0.12, 0.88})
+          if (std::hypot(fu - cu, fv - cv) < 0.045) c = Shade(base, 1.35);
+    }
+    return c;
+  };
+}
+
+// Courses of bricks, each row shifted by half a brick.
+Painter Bricks(Rgb brick, Rgb mortar, int rows, int seed) {
+  return [=](double u, double v) {
+    double row = v * rows;
+    int r = static_cast<int>(row);
+    double col = u * rows / 2 + (r % 2 ? 0.5 : 0.0);
+    double fr = row - r, fc = col - std::floor(col);
+    if (fr < 0.12 || fc < 0.06) return Shade(mortar, 0.9 + 0.2 * Grain(u, v, seed));
+    return Shade(brick, 0.75 + 0.35 * Hash(static_cast<int>(col), r, seed) * 0.5 + 0.2 * Grain(u, v, seed + 3));
+  };
+}
+
+}  // namespace
+
+std::map<std::string, std::string> GenerateTextures() {
+  const Rgb white{0.95, 0.95, 0.93}, black{0.08, 0.08, 0.09}, orange{0.96, 0.45, 0.08}, blue{0.12, 0.32, 0.78},
+      yellow{0.98, 0.82, 0.12}, red{0.82, 0.1, 0.1};
+  std::map<std::string, std::string> t;
+  t["textures/Grass.png"] = Png(128, [](double u, double v) {
+    double n = Grain(u, v, 11);
+    return Mix(Rgb{0.22, 0.42, 0.16}, Rgb{0.36, 0.58, 0.22}, n);
+  });
+  t["textures/Asphalt.png"] = Png(128, [](double u, double v) {
+    double n = Grain(u, v, 21);
+    Rgb c = Mix(Rgb{0.2, 0.2, 0.22}, Rgb{0.32, 0.32, 0.34}, n);
+    // A dashed centre line down the middle of the strip.
+    if (std::abs(u - 0.5) < 0.015 && std::fmod(v * 4, 1.0) < 0.5) c = Rgb{0.9, 0.9, 0.85};
+    return c;
+  });
+  t["textures/Hazard.png"] = Png(64, Stripes(yellow, black, 4, 31));
+  t["textures/Grid.png"] = Png(64, Checks(white, black, 8, 41));
+  t["textures/MegaRamp1.png"] = Png(128, Chevrons(orange, white, 4, 51));
+  t["textures/MegaRamp2.png"] = Png(128, Stripes(blue, yellow, 3, 52));
+  t["textures/MegaRamp3.png"] = Png(128, Checks(red, black, 4, 53));
+  t["textures/MegaBase1.png"] = Png(128, Panels({0.62, 0.62, 0.6}, 2, 0.03, 61, false));
+  t["textures/MegaBase2.png"] = Png(128, Bricks({0.58, 0.3, 0.2}, {0.75, 0.72, 0.66}, 8, 62));
+  t["textures/MegaBase3.png"] = Png(128, Panels({0.3, 0.33, 0.38}, 2, 0.02, 63, true));
+  return t;
+}
+
+}  // namespace levelgen
