@@ -17,10 +17,13 @@ MeshFilter* MeshRenderer::filter() const { return gameObject().GetComponent<Mesh
 
 Bounds MeshRenderer::worldBounds() const {
   const Transform& t = transform();
+  return worldBounds(Matrix4::TRS(t.position(), t.rotation(), t.lossyScale()));
+}
+
+Bounds MeshRenderer::worldBounds(const Matrix4& m) const {
   MeshFilter* f = filter();
-  if (!f || !f->mesh) return {t.position(), {}};
+  if (!f || !f->mesh) return {m.MultiplyPoint({}), {}};
   const Bounds& local = f->mesh->bounds();
-  Matrix4 m = Matrix4::TRS(t.position(), t.rotation(), t.lossyScale());
   Vector3 c = m.MultiplyPoint(local.center);
   // Extents of the rotated box: sum of the absolute axis contributions.
   Vector3 e;

@@ -3,6 +3,7 @@
 #include "engine/object/SchemaBuilder.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/Matrix4.h"
 
 namespace ca {
 
@@ -17,6 +18,8 @@ class MeshRenderer : public Behaviour {
   MeshFilter* filter() const;
   // The mesh's bounds in world space (empty at the object's position without a mesh).
   Bounds worldBounds() const;
+  // The same for a model matrix already at hand (the renderer's).
+  Bounds worldBounds(const Matrix4& model) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -183,7 +183,11 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
     MeshFilter* f = r->filter();
     if (!f || !f->mesh) continue;
-    Bounds b = r->worldBounds();
+    const Transform& t = r->transform();
+    Quaternion rotation = t.rotation();
+    Vector3 scale = t.lossyScale();
+    Matrix4 model = Matrix4::TRS(t.position(), rotation, scale);
+    Bounds b = r->worldBounds(model);
     float radius = b.extents.magnitude();
     float distance = Vector3::Distance(eye, b.center);
     if (distance - radius > camera.cullDistance(r->gameObject().layer) || !SphereVisible(planes, b.center, radius)) {
@@ -192,10 +196,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*f->mesh.get());
     if (!mesh) continue;
-    const Transform& t = r->transform();
-    Vector3 scale = t.lossyScale();
-    Item item{mesh, r->material ? r->material.get() : fallback.get(), Matrix4::TRS(t.position(), t.rotation(), scale),
-              NormalMatrix(t.rotation(), scale), distance};
+    Item item{mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance};
     (item.material->blends() ? blended_ : opaque_).push_back(item);
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.material < b.material; });
