@@ -59,7 +59,8 @@ void SdlAudioDevice::submit(std::vector<VoiceState> states) {
       v.gain = s.gain;
     }
     v.state = std::move(s);
-    if (!v.finished) next.emplace(key, std::move(v));
+    // A finished voice stays (silent) while its source still reports it, so it never starts over.
+    next.emplace(key, std::move(v));
   }
   voices_ = std::move(next);
 }

@@ -127,8 +127,10 @@ TEST_F(Mixer, VoicesStartAfterTheirDelayAndEndWithTheirClip) {
   EXPECT_NEAR(out[2 * 50 + 1], 0.5f, 1e-4);
   EXPECT_EQ(out[2 * 150], 0.0f);  // the 100 samples are over
   // Resubmitting the same playback does not restart it; a new play count does.
-  device->submit({v});
-  EXPECT_EQ(Peak(mix(50)), 0.0f);
+  for (int frame = 0; frame < 3; ++frame) {
+    device->submit({v});
+    EXPECT_EQ(Peak(mix(50)), 0.0f);
+  }
   device->submit({voice(2)});
   EXPECT_NEAR(mix(50)[0], 0.5f, 1e-4);
 }
