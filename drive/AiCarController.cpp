@@ -26,6 +26,8 @@ namespace {
 constexpr float kStuckSpeed = 3;        // km/h
 constexpr float kStuckSeconds = 2;
 constexpr float kReverseSeconds = 1.5f;
+constexpr float kGripUse = 0.7f;  // share of a g it corners with
+constexpr float kBraking = 5;     // m/s^2 it plans to brake with
 }  // namespace
 
 void AiCarController::Start() { currentLap = 1; }
@@ -62,6 +64,20 @@ CarInput AiCarController::Drive(CarController& car) {
   CarInput in;
   in.steer = std::clamp(bend / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
   float wanted = Mathf::Lerp(maxSpeed, cornerSpeed, std::fabs(bend) / 90.0f);
+  // The circle through the car and the waypoint along its heading: taken too
+  // fast the car would circle the point for ever.
+  Vector3 toPoint = flat(path[currentWaypoint]) - flat(at);
+  float distance = toPoint.magnitude();
+  float sine = std::fabs(std::sin(bend * Mathf::Deg2Rad));
+  if (sine > 0.05f) wanted = std::min(wanted, std::sqrt(kGripUse * 9.81f * distance / (2 * sine)) * 3.6f);
+  // Brake in time for the bend at the waypoint.
+  Vector3 onward = flat(path[(currentWaypoint + 1) % path.size()]) - flat(path[currentWaypoint]);
+  if (onward.sqrMagnitude() > 1 && distance > 0.1f) {
+    float cosine = Vector3::Dot(toPoint / distance, onward.normalized());
+    float turn = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    float atBend = Mathf::Lerp(maxSpeed, cornerSpeed, turn / 90.0f) / 3.6f;
+    wanted = std::min(wanted, std::sqrt(atBend * atBend + 2 * kBraking * distance) * 3.6f);
+  }
   if (inBrakeZone) wanted = std::min(wanted, brakeZoneSpeed);
 
   if (reverseTime_ > 0) {  // backing out of a wall: steer the other way

@@ -229,7 +229,6 @@ void PhysicsWorld::add(WheelCollider& w) {
 void PhysicsWorld::remove(WheelCollider& w) {
   if (!w.registered_) return;
   if (Rigidbody* b = w.host_) {
-    if (b->vehicle_) world_->removeAction(b->vehicle_.get());
     b->vehicle_.reset();
     markDirty(*b);
   }
@@ -262,7 +261,6 @@ void PhysicsWorld::removeFromBullet(Rigidbody& b) {
       world_->removeConstraint(j->constraint_.get());
       j->constraint_.reset();
     }
-  if (b.vehicle_) world_->removeAction(b.vehicle_.get());
   if (b.body_ && b.body_->isInWorld()) world_->removeRigidBody(b.body_.get());
 }
 
@@ -474,7 +472,6 @@ void PhysicsWorld::build(Rigidbody& b) {
     if (w->host_ == &b) b.wheels_.push_back(w);
   if (!b.wheels_.empty()) {
     b.vehicle_ = std::make_unique<WheelVehicle>(*this, b);
-    world_->addAction(b.vehicle_.get());
     if (!b.isKinematic) body.setActivationState(DISABLE_DEACTIVATION);
   }
 }
@@ -628,8 +625,13 @@ void PhysicsWorld::syncIn(float dt) {
       updateChild(*c, key);
   }
   if (structureDirty_) flush();
+  // Wheels push before the step rather than as a Bullet action after it, so
+  // a car at rest reads no speed: gravity of the step cancels the springs.
   for (Rigidbody* rb : bodies_)
-    if (rb->vehicle_) rb->vehicle_->prepare(dt);
+    if (rb->vehicle_) {
+      rb->vehicle_->prepare(dt);
+      rb->vehicle_->updateVehicle(dt);
+    }
 }
 
 void PhysicsWorld::syncOut() {

@@ -1,32 +1,129 @@
 #include "engine/physics/RayQuery.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace ca {
 namespace {
+
 bool InMask(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+
+// Entry of the segment from..to (local space) into the box, as a fraction.
+bool RayBox(const btVector3& from, const btVector3& to, const btVector3& half, float& fraction, btVector3& normal) {
+  btVector3 d = to - from;
+  float enter = 0, leave = 1;
+  int axis = -1;
+  float sign = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(d[k]) < 1e-12f) {
+      if (std::fabs(from[k]) > half[k]) return false;
+      continue;
+    }
+    float t0 = (-half[k] - from[k]) / d[k];
+    float t1 = (half[k] - from[k]) / d[k];
+    float s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = k;
+      sign = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // starts inside
+  fraction = enter;
+  normal = btVector3(0, 0, 0);
+  normal[axis] = sign;
+  return true;
+}
+
+bool RaySphere(const btVector3& from, const btVector3& to, float radius, float& fraction, btVector3& normal) {
+  btVector3 d = to - from;
+  float a = d.dot(d);
+  float b = from.dot(d);
+  float c = from.dot(from) - radius * radius;
+  if (c <= 0 || a <= 0) return false;  // starts inside, or no ray
+  float disc = b * b - a * c;
+  if (disc < 0) return false;
+  float t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t > 1) return false;
+  fraction = t;
+  normal = (from + d * t).normalized();
+  return true;
+}
+
 }  // namespace
 
 RayQuery::RayQuery(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
                    const btCollisionObject* skipObject)
-    : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers), skip(skipObject) {}
+    : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers), skip(skipObject) {
+  m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+}
 
 bool RayQuery::needsCollision(btBroadphaseProxy* proxy) const {
   auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  if (o == skip) return false;
-  if (PhysicsWorld::IsCompound(o)) return true;  // its children are tested one by one
-  if (!hitTriggers && (o->getUserIndex() & PhysicsWorld::kTrigger)) return false;
-  return InMask(layerMask, o->getUserIndex2());
+  if (o == skip || !o->getUserPointer()) return false;
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->isCompound()) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      testShape(o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
+  } else {
+    testShape(o, shape, o->getWorldTransform(), -1);
+  }
+  return false;  // tested above
 }
 
-btScalar RayQuery::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
-  int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-  Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
-  if (!c || (c->isTrigger && !hitTriggers) || !InMask(layerMask, c->gameObject().layer)) return m_closestHitFraction;
-  collider = c;
-  return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+void RayQuery::testShape(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& at,
+                         int child) const {
+  Collider* c = PhysicsWorld::ColliderOf(o, child);
+  if (!c || (c->isTrigger && !hitTriggers) || !InMask(layerMask, c->gameObject().layer)) return;
+  btTransform inverse = at.inverse();
+  btVector3 from = inverse * m_rayFromWorld, to = inverse * m_rayToWorld;
+  float fraction;
+  btVector3 normal;
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      if (RayBox(from, to, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction, normal))
+        keep(o, c, fraction, at.getBasis() * normal);
+      return;
+    case SPHERE_SHAPE_PROXYTYPE:
+      if (RaySphere(from, to, static_cast<const btSphereShape*>(shape)->getRadius(), fraction, normal))
+        keep(o, c, fraction, at.getBasis() * normal);
+      return;
+    default: {
+      btCollisionWorld::ClosestRayResultCallback single(m_rayFromWorld, m_rayToWorld);
+      single.m_flags = m_flags;
+      btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
+      rayFrom.setOrigin(m_rayFromWorld);
+      rayTo.setOrigin(m_rayToWorld);
+      btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(o), shape, at, single);
+      if (single.hasHit()) keep(o, c, single.m_closestHitFraction, single.m_hitNormalWorld);
+    }
+  }
+}
+
+void RayQuery::keep(const btCollisionObject* o, Collider* c, float fraction, const btVector3& normal) const {
+  if (fraction >= m_closestHitFraction) return;
+  RayQuery& r = result();
+  r.m_closestHitFraction = fraction;
+  r.m_collisionObject = o;
+  r.m_hitNormalWorld = normal;
+  r.m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
+  r.collider = c;
 }
 
 }  // namespace ca

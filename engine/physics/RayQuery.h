@@ -9,16 +9,27 @@ class Collider;
 
 // The closest ray hit on a collider whose layer is in the mask, triggers
 // included or not, optionally skipping one Bullet object (a car's own body).
+// Boxes and spheres are hit exactly: Bullet's general ray test against
+// convex shapes misses or is centimetres off on large boxes, which would
+// shake every wheel on a box floor. A ray that starts inside a shape does
+// not hit that shape.
 struct RayQuery final : btCollisionWorld::ClosestRayResultCallback {
   RayQuery(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers,
            const btCollisionObject* skip);
+  // Bullet offers every object whose bounds the ray crosses; the test is done here.
   bool needsCollision(btBroadphaseProxy* proxy) const override;
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
 
   uint32_t layerMask;
   bool hitTriggers;
   const btCollisionObject* skip;
   Collider* collider = nullptr;  // of the closest hit
+
+ private:
+  void testShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& at,
+                 int child) const;
+  void keep(const btCollisionObject* object, Collider* c, float fraction, const btVector3& normal) const;
+  // needsCollision is const in Bullet's interface but gathers the result.
+  RayQuery& result() const { return const_cast<RayQuery&>(*this); }
 };
 
 }  // namespace ca

@@ -57,3 +57,13 @@ TEST_F(PhysicsTest, RaycastNamesTheChildColliderOfABody) {
   EXPECT_EQ(line.collider->gameObject().name, "Left");
   EXPECT_FALSE(Physics::Linecast({-2, 0, 0}, {-2, 0, 5}, line));
 }
+
+TEST_F(PhysicsTest, RaycastOnALargeBoxIsExact) {
+  Floor(2000);  // wheels cast short rays onto such floors
+  for (Vector3 from : {Vector3{3, 0.6f, 7}, Vector3{300, 0.6f, -20}, Vector3{-900, 0.6f, 650}}) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(from, {0, -1, 0}, hit, 0.61f)) << from.x;
+    EXPECT_NEAR(hit.distance, 0.6f, 1e-4f) << from.x;
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f) << from.x;
+  }
+}

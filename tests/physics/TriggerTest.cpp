@@ -40,8 +40,10 @@ class Triggers : public PhysicsTest {
 struct TransitionCase {
   const char* name;
   std::function<void(GameObject& zone, GameObject& car)> act;  // after 0.2 s inside
-  int zoneEnters, zoneExits, carEnters, carExits;              // after another 0.5 s
+  int zoneEnters, zoneExits, carEnters, carExits;              // after another 0.5 s; -1: the spy is gone
 };
+
+int Count(const Ref<ContactSpy>& spy, int ContactSpy::*field) { return spy ? spy.get()->*field : -1; }
 
 class TriggerTransitions : public Triggers, public ::testing::WithParamInterface<TransitionCase> {};
 
@@ -51,12 +53,13 @@ TEST_P(TriggerTransitions, CountOncePerTransition) {
   ASSERT_EQ(zoneSpy->enters, 1);
   ASSERT_EQ(carSpy->enters, 1);
   EXPECT_GE(carSpy->stays, 8);
+  Ref<ContactSpy> zoneRef = zoneSpy, carRef = carSpy;
   c.act(*zone, *car);
   Simulate(0.5f);
-  EXPECT_EQ(zoneSpy->enters, c.zoneEnters);
-  EXPECT_EQ(zoneSpy->exits, c.zoneExits);
-  EXPECT_EQ(carSpy->enters, c.carEnters);
-  EXPECT_EQ(carSpy->exits, c.carExits);
+  EXPECT_EQ(Count(zoneRef, &ContactSpy::enters), c.zoneEnters);
+  EXPECT_EQ(Count(zoneRef, &ContactSpy::exits), c.zoneExits);
+  EXPECT_EQ(Count(carRef, &ContactSpy::enters), c.carEnters);
+  EXPECT_EQ(Count(carRef, &ContactSpy::exits), c.carExits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"CarObjectSwitchedOff", [](GameObject&, GameObject& car) { car.SetActive(false); }, 1, 1, 1, 0},
         TransitionCase{"ZoneObjectSwitchedOff", [](GameObject& zone, GameObject&) { zone.SetActive(false); }, 1, 0, 1,
                        1},
-        TransitionCase{"CarDestroyed", [](GameObject&, GameObject& car) { GameObject::Destroy(&car); }, 1, 1, 1, 0},
+        TransitionCase{"CarDestroyed", [](GameObject&, GameObject& car) { GameObject::Destroy(&car); }, 1, 1, -1, -1},
         TransitionCase{"CarBecomesKinematic",
                        [](GameObject&, GameObject& car) { car.GetComponent<Rigidbody>()->isKinematic = true; }, 1, 0,
                        1, 0}),

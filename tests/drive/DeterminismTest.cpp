@@ -1,0 +1,93 @@
+// A headless run is a pure function of its inputs: the same drive twice
+// gives bit-identical poses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "drive/AiCarController.h"
+#include "drive/CarController.h"
+#include "drive/VehicleSettings.h"
+#include "drive/WaypointsContainer.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+using namespace ca;
+
+namespace {
+
+CarController* Car(const char* name, Vector3 at) {
+  auto* root = GameObject::Create(name);
+  root->transform().localPosition = at;
+  root->AddComponent<Rigidbody>()->mass = 1200;
+  auto* body = GameObject::Create("Body");
+  body->transform().SetParent(&root->transform(), false);
+  body->transform().localPosition = {0, 0.8f, 0};
+  body->AddComponent<BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
+  auto* car = root->AddComponent<CarController>();
+  Ref<WheelCollider>* slots[] = {&car->FrontLeftWheelCollider, &car->FrontRightWheelCollider,
+                                 &car->RearLeftWheelCollider, &car->RearRightWheelCollider};
+  Vector3 places[] = {{-0.8f, 0.6f, 1.35f}, {0.8f, 0.6f, 1.35f}, {-0.8f, 0.6f, -1.35f}, {0.8f, 0.6f, -1.35f}};
+  for (int i = 0; i < 4; ++i) {
+    auto* w = GameObject::Create("Wheel");
+    w->transform().SetParent(&root->transform(), false);
+    w->transform().localPosition = places[i];
+    *slots[i] = w->AddComponent<WheelCollider>();
+  }
+  return car;
+}
+
+// 1,000 physics steps of a driven car weaving between crates and a computer
+// driver on a loop; every pose float of both cars and the crates.
+std::vector<float> DriveAThousandSteps() {
+  Engine engine;
+  VehicleSettings::behaviorType = static_cast<int>(BehaviorType::Drift);
+  auto* floor = GameObject::Create("Floor");
+  floor->transform().localPosition = {0, -0.5f, 0};
+  floor->AddComponent<BoxCollider>()->size = {500, 1, 500};
+  std::vector<Rigidbody*> crates;
+  for (int i = 0; i < 6; ++i) {
+    auto* crate = GameObject::Create("Crate");
+    crate->transform().localPosition = {static_cast<float>(i % 3) * 2 - 2, 0.5f, 25.0f + i * 4};
+    crate->AddComponent<BoxCollider>();
+    crates.push_back(crate->AddComponent<Rigidbody>());
+    crates.back()->mass = 40;
+  }
+  CarController* player = Car("Player", {0, 0, 0});
+  CarController* rival = Car("Rival", {20, 0, 0});
+  rival->AIController = true;
+  auto* path = GameObject::Create("Path")->AddComponent<WaypointsContainer>();
+  for (Vector3 p : {Vector3{20, 0, 60}, Vector3{60, 0, 60}, Vector3{60, 0, 0}, Vector3{20, 0, 0}}) {
+    auto* w = GameObject::Create("Point");
+    w->transform().SetParent(&path->transform(), false);
+    w->transform().localPosition = p;
+  }
+  rival->gameObject().AddComponent<AiCarController>()->waypointsContainer = path;
+  for (int step = 0; step < 1000; ++step) {
+    player->input = CarInput{.throttle = 1, .steer = (step / 60) % 2 ? 0.6f : -0.6f, .handbrake = step % 200 < 20 ? 1.0f : 0};
+    engine.runFrame(0.02f);
+  }
+  std::vector<float> out;
+  auto pose = [&](Transform& t) {
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+  };
+  pose(player->transform());
+  pose(rival->transform());
+  for (Rigidbody* c : crates) pose(c->transform());
+  return out;
+}
+
+TEST(Determinism, SameInputsGiveBitIdenticalPosesAfterAThousandSteps) {
+  std::vector<float> first = DriveAThousandSteps();
+  std::vector<float> second = DriveAThousandSteps();
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+  EXPECT_GT(first[2], 20.0f) << "the player's car went somewhere";
+  VehicleSettings::behaviorType = static_cast<int>(BehaviorType::Racing);
+}
+
+}  // namespace
