@@ -51,6 +51,7 @@ namespace {
 
 struct Registered {
   int order;
+  int id;
   CarExtensionFactory make;
 };
 
@@ -65,13 +66,17 @@ constexpr float kRearBrakeShare = 0.8f;
 
 }  // namespace
 
-void CarController::AddExtension(int order, CarExtensionFactory make) {
+int CarController::AddExtension(int order, CarExtensionFactory make) {
+  static int lastId = 0;
   auto& list = Extensions();
   auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const Registered& r) { return o < r.order; });
-  list.insert(at, Registered{order, std::move(make)});
+  list.insert(at, Registered{order, ++lastId, std::move(make)});
+  return lastId;
 }
 
-void CarController::ClearExtensions() { Extensions().clear(); }
+void CarController::RemoveExtension(int registration) {
+  std::erase_if(Extensions(), [registration](const Registered& r) { return r.id == registration; });
+}
 
 void CarController::Awake() {
   body_ = GetComponent<Rigidbody>();

@@ -72,9 +72,10 @@ class CarController final : public Behaviour {
   std::vector<WheelCollider*> wheels() const;
 
   // Extensions created in every car that wakes after the call, in order of
-  // `order` (the wind push at 10 runs before the air time at 20).
-  static void AddExtension(int order, CarExtensionFactory make);
-  static void ClearExtensions();
+  // `order` (the wind push at 10 runs before the air time at 20). The
+  // number returned takes the registration back.
+  static int AddExtension(int order, CarExtensionFactory make);
+  static void RemoveExtension(int registration);
   template <class T>
   T* extension() const {
     for (auto& e : extensions_)

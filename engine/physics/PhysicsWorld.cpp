@@ -63,9 +63,7 @@ Rigidbody* NearestBody(const Transform& t) {
 }
 
 // A collider's pose in its body, in the body's unscaled axes.
-Pose InBody(const Collider& c, const Rigidbody& b, const Pose& rel, Vector3 bodyScale) {
-  (void)c;
-  (void)b;
+Pose InBody(const Pose& rel, Vector3 bodyScale) {
   return {Vector3::Scale(bodyScale, rel.position), rel.rotation, Vector3::Scale(bodyScale, rel.scale)};
 }
 
@@ -369,7 +367,7 @@ void PhysicsWorld::build(Rigidbody& b) {
   Vector3 weighted;
   for (Collider* c : b.children_) {
     Pose rel = PoseRelativeTo(c->transform(), b.transform());
-    Pose in = InBody(*c, b, rel, pose.scale);
+    Pose in = InBody(rel, pose.scale);
     c->shapeKey(in.scale, c->builtKey_);
     c->shape_ = c->makeShape(in.scale);
     c->lastPose_ = rel;
@@ -546,7 +544,7 @@ void PhysicsWorld::updateStandalone(Collider& c, std::vector<double>& key) {
 void PhysicsWorld::updateChild(Collider& c, std::vector<double>& key) {
   Rigidbody& b = *c.host_;
   Pose rel = PoseRelativeTo(c.transform(), b.transform());
-  Pose in = InBody(c, b, rel, b.writtenPose_.scale);
+  Pose in = InBody(rel, b.writtenPose_.scale);
   c.shapeKey(in.scale, key);
   if (key != c.builtKey_) {
     markDirty(b);

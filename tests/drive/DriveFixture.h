@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "drive/CarController.h"
 #include "drive/VehicleSettings.h"
@@ -24,7 +25,14 @@ class DriveTest : public ::testing::Test {
     floor->transform().localPosition = {0, -0.5f, 0};
     floor->AddComponent<ca::BoxCollider>()->size = {2000, 1, 2000};
   }
-  void TearDown() override { ca::CarController::ClearExtensions(); }
+  void TearDown() override {
+    for (int r : registrations) ca::CarController::RemoveExtension(r);
+  }
+  // Registers an extension for this test only.
+  void AddExtension(int order, ca::CarExtensionFactory make) {
+    registrations.push_back(ca::CarController::AddExtension(order, std::move(make)));
+  }
+  std::vector<int> registrations;
 
   // Whole physics steps, one per frame.
   void Simulate(float seconds) {

@@ -44,8 +44,8 @@ class Extensions : public DriveTest {
 };
 
 TEST_F(Extensions, RunEachStepInTheirOrderAfterTheCarDrove) {
-  CarController::AddExtension(20, [](CarController&) { return std::make_unique<Recorder>("air"); });
-  CarController::AddExtension(10, [](CarController&) { return std::make_unique<Recorder>("wind"); });
+  AddExtension(20, [](CarController&) { return std::make_unique<Recorder>("air"); });
+  AddExtension(10, [](CarController&) { return std::make_unique<Recorder>("wind"); });
   CarController* car = MakeCar("Car");
   ASSERT_NE(car->extension<Recorder>(), nullptr);
   car->input.throttle = 1;
@@ -55,7 +55,7 @@ TEST_F(Extensions, RunEachStepInTheirOrderAfterTheCarDrove) {
 }
 
 TEST_F(Extensions, EachCarHasItsOwnAndHearsItsTriggers) {
-  CarController::AddExtension(10, [](CarController&) { return std::make_unique<Push>(); });
+  AddExtension(10, [](CarController&) { return std::make_unique<Push>(); });
   auto* zone = GameObject::Create("Gust");
   zone->transform().localPosition = {0, 1, 0};
   zone->AddComponent<BoxCollider>()->size = {10, 4, 10};
@@ -70,7 +70,7 @@ TEST_F(Extensions, EachCarHasItsOwnAndHearsItsTriggers) {
 }
 
 TEST_F(Extensions, TriggerContactsOfTheCarsCollidersReachThem) {
-  CarController::AddExtension(10, [](CarController&) { return std::make_unique<Recorder>("x"); });
+  AddExtension(10, [](CarController&) { return std::make_unique<Recorder>("x"); });
   auto* zone = GameObject::Create("Zone");
   zone->transform().localPosition = {0, 1, 12};
   zone->AddComponent<BoxCollider>()->size = {10, 4, 2};

@@ -161,3 +161,22 @@ TEST_F(PhysicsTest, LayerMatrixLetsBodiesPassThrough) {
   EXPECT_LT(ghost->transform().position().y, -5.0f);
   EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.02f);
 }
+
+TEST_F(PhysicsTest, KinematicPropHearsTheHitAndMovesOnceReleased) {
+  Floor();
+  GameObject* prop = Box("Prop", {0, 0.5f, 0}, Vector3::one(), 20);
+  auto* propBody = prop->GetComponent<Rigidbody>();
+  propBody->isKinematic = true;
+  auto* spy = prop->AddComponent<ContactSpy>();
+  GameObject* ball = Ball("Ball", {-5, 0.5f, 0}, 0.5f, 50);
+  ball->GetComponent<Rigidbody>()->setVelocity({10, 0, 0});
+  Simulate(1);
+  ASSERT_EQ(spy->collisions, 1);
+  EXPECT_EQ(spy->log[0], "hit:Ball");
+  EXPECT_NEAR(prop->transform().position().x, 0, 1e-6f) << "kinematic: the hit does not move it";
+  propBody->isKinematic = false;  // a loose prop
+  ball->transform().localPosition = {-5, 0.5f, 0};
+  ball->GetComponent<Rigidbody>()->setVelocity({10, 0, 0});
+  Simulate(1);
+  EXPECT_GT(prop->transform().position().x, 1.0f);
+}
