@@ -203,7 +203,10 @@ void PhysicsWorld::remove(Rigidbody& b) {
   if (!b.registered_) return;
   removeFromBullet(b);
   for (Collider* c : colliders_)
-    if (c->host_ == &b) detach(*c);
+    if (c->host_ == &b) {
+      detach(*c);
+      c->host_ = nullptr;  // the body may be gone before the next flush attaches it again
+    }
   for (WheelCollider* w : wheels_)
     if (w->host_ == &b) w->host_ = nullptr;
   b.children_.clear();

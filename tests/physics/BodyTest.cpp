@@ -180,3 +180,19 @@ TEST_F(PhysicsTest, KinematicPropHearsTheHitAndMovesOnceReleased) {
   Simulate(1);
   EXPECT_GT(prop->transform().position().x, 1.0f);
 }
+
+TEST_F(PhysicsTest, RemovingTheRigidbodyLeavesItsCollidersStatic) {
+  GameObject* crate = Box("Crate", {0, 10, 0}, Vector3::one(), 5);
+  auto* spy = crate->AddComponent<ContactSpy>();
+  GameObject* zone = Box("Zone", {0, 9, 0}, {4, 4, 4});
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  Simulate(0.2f);
+  ASSERT_EQ(spy->enters, 1);
+  GameObject::Destroy(crate->GetComponent<Rigidbody>());
+  Simulate(0.04f);
+  EXPECT_EQ(crate->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+  EXPECT_EQ(spy->exits, 1) << "a static collider does not touch a static trigger";
+  float y = crate->transform().position().y;
+  Simulate(1);
+  EXPECT_EQ(crate->transform().position().y, y) << "no longer falls";
+}
