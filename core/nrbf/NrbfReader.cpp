@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "core/nrbf/NrbfError.h"
@@ -479,7 +480,7 @@ class Parser {
   Graph g_;
   int depth_ = 0;
   std::shared_ptr<std::pmr::monotonic_buffer_resource> memory_;
-  std::pmr::map<int32_t, std::shared_ptr<const ClassLayout>> metadata_;
+  std::pmr::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> metadata_;
   std::pmr::vector<std::pair<int32_t, ObjectRecord>> defined_;
   std::pmr::vector<std::pair<int32_t, size_t>> references_;
 };
@@ -502,7 +503,8 @@ const ClassLayout* NrbfReader::KnownClasses::find(std::string_view className) co
 const std::shared_ptr<const ClassLayout>* NrbfReader::KnownClasses::match(std::span<const uint8_t> bytes, bool systemClass,
                                                                            size_t& length) const {
   for (const Known& k : known_) {
-    if ((k.layout->libraryId == 0) != systemClass || bytes.size() < k.description.size()) continue;
+    // Descriptions begin with the class name, which mostly tells them apart in its first bytes.
+    if ((k.layout->libraryId == 0) != systemClass || bytes.size() < k.description.size() || bytes[1] != k.description[1]) continue;
     if (std::memcmp(bytes.data(), k.description.data(), k.description.size()) == 0) {
       length = k.description.size();
       return &k.layout;

@@ -15,6 +15,13 @@ std::string Expected(const nrbf::MemberType& t) {
 }
 }  // namespace
 
+RecordDecoder::RecordDecoder(const nrbf::Graph& graph) : g_(graph) {
+  for (const auto& [id, name] : graph.libraries) {
+    if (name == kGameLibrary) gameLibraries_.push_back(id);
+    if (name == kCoreLibrary) coreLibraries_.push_back(id);
+  }
+}
+
 const nrbf::Value& RecordDecoder::Members::find(size_t i) const {
   const nrbf::ClassLayout& layout = *object_.layout;  const std::string& name = expected_.memberNames[i];
   // Files mostly keep our order: look at the same place first.
@@ -100,8 +107,8 @@ bool RecordDecoder::sameType(const nrbf::MemberType& declared, const nrbf::Membe
 }
 
 bool RecordDecoder::isLibrary(int32_t id, std::string_view library) const {
-  auto it = g_.libraries.find(id);
-  return it != g_.libraries.end() && it->second == library;
+  const std::vector<int32_t>& ids = library == kGameLibrary ? gameLibraries_ : coreLibraries_;
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 std::string RecordDecoder::describe(const nrbf::Value& v) {
@@ -114,6 +121,11 @@ std::string RecordDecoder::describe(const nrbf::Value& v) {
     std::string operator()(nrbf::OtherPrimitive p) const { return "a " + nrbf::NameOf(p.type); }
   };
   return std::visit(Describe{}, v);
+}
+
+void RecordDecoder::failHolds(const nrbf::ObjectRecord& owner, const Where& where, std::string_view part,
+                              const nrbf::Value& v, const char* expected) const {
+  fail(owner, where.text(part) + " holds " + describe(v) + ", expected " + expected);
 }
 
 void RecordDecoder::fail(const nrbf::ObjectRecord& record, const std::string& what) const {

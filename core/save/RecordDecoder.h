@@ -17,7 +17,7 @@ namespace ca::save {
 // the object that is wrong.
 class RecordDecoder {
  public:
-  explicit RecordDecoder(const nrbf::Graph& graph) : g_(graph) {}
+  explicit RecordDecoder(const nrbf::Graph& graph);
 
   template <class T>
   T root() {
@@ -81,7 +81,7 @@ class RecordDecoder {
   P primitive(const nrbf::Value& v, const nrbf::ObjectRecord& owner, const Where& where, const char* expected,
               std::string_view part = {}) const {
     if (const P* p = std::get_if<P>(&v)) return *p;
-    fail(owner, where.text(part) + " holds " + describe(v) + ", expected " + expected);
+    failHolds(owner, where, part, v, expected);
   }
 
   template <class E>
@@ -131,8 +131,11 @@ class RecordDecoder {
   bool isLibrary(int32_t id, std::string_view library) const;
   static std::string describe(const nrbf::Value& v);
   [[noreturn]] void fail(const nrbf::ObjectRecord& record, const std::string& what) const;
+  [[noreturn]] void failHolds(const nrbf::ObjectRecord& owner, const Where& where, std::string_view part, const nrbf::Value& v,
+                              const char* expected) const;
 
   const nrbf::Graph& g_;
+  std::vector<int32_t> gameLibraries_, coreLibraries_;  // the ids each library name was announced under
 };
 
 }  // namespace ca::save

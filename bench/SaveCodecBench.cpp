@@ -1,0 +1,88 @@
+// Encoding plus decoding the default progress record in memory, and the
+// platform's own BinaryFormatter doing the same round trip of the same
+// record in its own loop (fixtures/save/Peer.cs under Mono).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "core/PlayerDataController.h"
+#include "core/save/SaveCodec.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+// A data folder and workspace for this run, removed at exit.
+const std::filesystem::path& ScratchDir() {
+  struct Scratch {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ca-bench-" + std::to_string(std::random_device{}()));
+    Scratch() { std::filesystem::create_directories(dir); }
+    ~Scratch() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static const Scratch scratch;
+  return scratch.dir;
+}
+
+// The record a first start builds from the menu scene's default data.
+const ca::PlayerDataSerializeable& DefaultRecord() {
+  static const ca::PlayerDataSerializeable record = [] {
+    ca::DataFolder::Set(ScratchDir());
+    ca::Engine engine{ca::Engine::Settings{CA_CONTENT_DIR}};
+    engine.scenes().loadNow("UIScene");
+    return *ca::PlayerDataController::Instance->playerData;
+  }();
+  return record;
+}
+
+void EncodeDecodeDefaultRecord(benchmark::State& state) {
+  const ca::PlayerDataSerializeable& record = DefaultRecord();
+  for (auto _ : state) {
+    std::vector<uint8_t> bytes = ca::save::SaveCodec::Encode(record);
+    ca::PlayerDataSerializeable back = ca::save::SaveCodec::Decode<ca::PlayerDataSerializeable>(bytes);
+    benchmark::DoNotOptimize(back);
+  }
+}
+BENCHMARK(EncodeDecodeDefaultRecord);
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    if (pclose(p) != 0) out.clear();
+  }
+  return out;
+}
+
+// One iteration that reports the peer's own time per round trip.
+void MonoBinaryFormatterRoundTrip(benchmark::State& state) {
+  const std::filesystem::path& dir = ScratchDir();
+  std::filesystem::path source = std::filesystem::path(CA_CONTENT_DIR).parent_path() / "tests/fixtures/save/Peer.cs";
+  std::filesystem::path record = dir / "GameState.Gd";
+  std::vector<uint8_t> bytes = ca::save::SaveCodec::Encode(DefaultRecord());
+  std::ofstream(record, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::string exe = (dir / "CrashArena.exe").string();
+  if (std::system(("mcs -nologo -out:'" + exe + "' '" + source.string() + "' >/dev/null 2>&1").c_str()) != 0) {
+    state.SkipWithError("mcs cannot compile the peer");
+    return;
+  }
+  for (auto _ : state) {
+    std::string ns = Output("mono '" + exe + "' bench 20000 '" + record.string() + "'");
+    if (ns.empty()) {
+      state.SkipWithError("the peer did not run");
+      return;
+    }
+    state.SetIterationTime(std::stod(ns) * 1e-9);
+  }
+}
+BENCHMARK(MonoBinaryFormatterRoundTrip)->Iterations(1)->UseManualTime();
+
+}  // namespace
