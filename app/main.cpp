@@ -18,6 +18,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
+#include "race/RunChoice.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ struct RunOptions {
   std::vector<std::string> watch;
   std::string screenshot;
   std::string contentDir = CA_CONTENT_DIR;
+  std::string mode;  // a run chosen on the command line: --mode, --level, --car
+  int level = 1;
+  std::optional<int> car;
 };
 
 void addRunOptions(CLI::App& app, RunOptions& o) {
@@ -51,6 +55,13 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
   app.add_option("--watch", o.watch, "Add an object's active flag and settings to the dump (repeatable)");
   app.add_option("--screenshot", o.screenshot, "Save a screenshot to FILE (PNG) at exit");
   app.add_option("--content", o.contentDir, "Folder with scenes/ and prefabs/")->check(CLI::ExistingDirectory);
+  auto* mode = app.add_option("--mode", o.mode, "Start a run in this game mode: FREE, LEVEL or MEGA")
+                   ->check(CLI::IsMember({"FREE", "LEVEL", "MEGA"}))
+                   ->excludes("--scene");
+  app.add_option("--level", o.level, "Level number of the run (default 1)")->check(CLI::Range(1, 1 << 30))->needs(mode);
+  app.add_option("--car", o.car, "Garage car number of the run (default: the saved choice)")
+      ->check(CLI::Range(1, 1 << 30))
+      ->needs(mode);
 }
 
 int runGame(const RunOptions& o) {
@@ -77,7 +88,10 @@ int runGame(const RunOptions& o) {
     engine.addSystem(&*player);
   }
 
-  std::string scene = o.scene;
+  std::optional<ca::RunChoice> run;
+  if (!o.mode.empty()) run = ca::RunChoice{*ca::RunChoice::ParseMode(o.mode), o.level, o.car};
+  std::string scene = run ? ca::RunChoice::RaceScene : o.scene;
+  if (run) run->applyBeforeLoad();
   if (scene.empty()) {
     const auto& order = engine.scenes().buildOrder();
     if (order.empty()) {
@@ -91,6 +105,10 @@ int runGame(const RunOptions& o) {
   } catch (const ca::SceneError& e) {
     std::cerr << "crash-arena: " << e.what() << "\n";
     return 1;
+  }
+  if (auto problem = run ? run->applyAfterLoad() : std::nullopt) {
+    std::cerr << "crash-arena: " << *problem << "\n";
+    return kBadUsage;
   }
 
   double elapsed = 0;

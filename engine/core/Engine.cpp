@@ -86,6 +86,7 @@ void Engine::runFrame(float unscaledDelta) {
   float scaled = std::min(unscaledDelta, Time::maximumDeltaTime) * Time::timeScale;
   Time::timeAsDouble += scaled;
   Time::time = static_cast<float>(Time::timeAsDouble);
+  Time::deltaTime = scaled;  // Start and frame-start work see this frame's length
 
   Input::NewFrame();
   forEachSystem([](EngineSystem& s) { s.frameStart(); });

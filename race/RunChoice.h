@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/MConstants.h"
+
+namespace ca {
+
+// A run chosen on the command line instead of through the menus:
+// crash-arena --mode FREE|LEVEL|MEGA --level N [--car N].
+struct RunChoice {
+  static constexpr const char* RaceScene = "Crash_Arena_Env";
+
+  MConstants::GAME_MODES mode = MConstants::GAME_MODES::MEGA;
+  int level = 1;           // 1-based
+  std::optional<int> car;  // 1-based garage number; the record's choice when absent
+
+  static std::optional<MConstants::GAME_MODES> ParseMode(std::string_view name);
+
+  // Sets the shared game state as the mode and level menus do; before the race scene loads.
+  void applyBeforeLoad() const;
+  // Once the race scene's objects exist and before its first frame: the car
+  // goes where the garage puts it (the record), or to the spawner when there
+  // is no progress store. Returns what is wrong with the choice for this
+  // scene, or nothing.
+  std::optional<std::string> applyAfterLoad() const;
+};
+
+}  // namespace ca

@@ -1,0 +1,106 @@
+// A run chosen on the command line, as players and tests start one:
+// crash-arena --mode M --level N [--car N], and the race section of the state dump.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+class RunChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("ca-run-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  Result Run(const std::string& args) {
+    std::string err = (dir / "stderr").string();
+    std::string cmd = std::string(CA_BINARY) + " --headless --content '" CA_TEST_FIXTURES "/race' --data-dir '" +
+                      (dir / "data").string() + "' " + args + " 2>'" + err + "'";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+    int status = pclose(pipe);
+    std::string errText;
+    if (FILE* f = fopen(err.c_str(), "r")) {
+      while (size_t n = fread(buf.data(), 1, buf.size(), f)) errText.append(buf.data(), n);
+      fclose(f);
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, errText};
+  }
+  nlohmann::json Dump(const std::string& args) {
+    Result r = Run(args + " --dump-state");
+    EXPECT_EQ(r.code, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(RunChoiceTest, ARunStartsInTheRaceSceneWithTheChosenModeLevelAndCar) {
+  nlohmann::json d = Dump("--mode LEVEL --level 1 --car 2 --frames 30");
+  EXPECT_EQ(d["scene"], "Crash_Arena_Env");
+  EXPECT_EQ(d["MConstants"]["CurrentGameMode"], "LEVEL");
+  EXPECT_EQ(d["MConstants"]["CurrentLevelNumber"], 1);
+  EXPECT_EQ(d["MConstants"]["isGameStarted"], true);
+  const nlohmann::json& race = d["race"];
+  EXPECT_EQ(race["health"], 100);
+  EXPECT_EQ(race["playerCar"], "Blue");
+  EXPECT_EQ(race["clockShown"], "00 : 00");
+  EXPECT_NEAR(race["clockElapsed"].get<float>(), 0.5f, 0.05f);
+  EXPECT_EQ(race["resultPanel"], false);
+  EXPECT_EQ(race["revivePanel"], false);
+  EXPECT_EQ(race["loadingPanel"], false);
+  ASSERT_EQ(race["playerPosition"].size(), 3u);
+  EXPECT_NEAR(std::abs(race["playerPosition"][0].get<float>()), 3, 0.1f) << "at a start point of level 1";
+  EXPECT_LT(race["playerSpeedKmh"].get<float>(), 2);
+}
+
+TEST_F(RunChoiceTest, ATimedRunLostToTheClockShowsTheRevivePrompt) {
+  nlohmann::json d = Dump("--mode LEVEL --level 2 --seconds 3");
+  EXPECT_EQ(d["race"]["revivePanel"], true);
+  EXPECT_EQ(d["race"]["resultPanel"], false);
+  EXPECT_EQ(d["race"]["clockShown"], "00 : 00");
+  EXPECT_EQ(d["MConstants"]["isGameOver"], true);
+}
+
+TEST_F(RunChoiceTest, FreeModeNeedsNoLevelNumber) {
+  nlohmann::json d = Dump("--mode FREE --frames 5");
+  EXPECT_EQ(d["MConstants"]["CurrentGameMode"], "FREE");
+  EXPECT_EQ(d["MConstants"]["CurrentLevelNumber"], 1);
+}
+
+TEST_F(RunChoiceTest, BadChoicesExitWithTwoAndSayWhy) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (Case c : {Case{"--mode RACE", "--mode"}, Case{"--mode LEVEL --level 0", "--level"},
+                 Case{"--mode LEVEL --level x", "--level"}, Case{"--mode LEVEL --car 0", "--car"},
+                 Case{"--level 2", "--mode"}, Case{"--mode LEVEL --scene Store", "--scene"},
+                 Case{"--mode LEVEL --level 9", "--level 9: the scene has no such level"},
+                 Case{"--mode MEGA --level 3", "--level 3: the scene has no such level"},
+                 Case{"--mode LEVEL --car 4", "--car 4: the scene has cars 1 to 3"}}) {
+    Result r = Run(std::string(c.args) + " --frames 1");
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+  }
+}
+
+TEST_F(RunChoiceTest, OutsideARaceTheRaceSectionIsNull) {
+  nlohmann::json d = Dump("--scene Store --frames 1");
+  EXPECT_TRUE(d["race"].is_null());
+}
+
+}  // namespace
