@@ -2,8 +2,6 @@
 #include <memory>
 #include <vector>
 
-#include <LinearMath/btVector3.h>
-
 #include "engine/math/Vector3.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SchemaBuilder.h"

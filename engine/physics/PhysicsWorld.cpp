@@ -661,7 +661,6 @@ void PhysicsWorld::fixedStep(float dt) {
   syncIn(dt);
   world_->stepSimulation(dt, 0, dt);
   syncOut();
-  ++steps_;
   contacts_.afterStep(*dispatcher_);
 }
 

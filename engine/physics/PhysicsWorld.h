@@ -66,7 +66,6 @@ class PhysicsWorld final : public EngineSystem {
   // Builds what changed since the last step: attachments, shapes, bodies, vehicles, joints.
   void flush();
   btDiscreteDynamicsWorld& bullet() { return *world_; }
-  int64_t stepCount() const { return steps_; }
   // What a Bullet object stands for (kept in its user index).
   enum ObjectFlags { kTrigger = 1, kHasBody = 2, kDynamic = 4, kCompound = 8 };
   // The collider a Bullet object (and compound child) stands for.
@@ -113,7 +112,6 @@ class PhysicsWorld final : public EngineSystem {
   uint64_t nextSeq_ = 1;
   bool structureDirty_ = false;
   bool freshWorldPending_ = false;
-  int64_t steps_ = 0;
   ContactTracker contacts_;
 };
 
