@@ -35,11 +35,17 @@ void FinishPointMechanism::playerCrossed() {
   if (!barrier->isValidFinishLineCrossing) return;
   barrier->isValidFinishLineCrossing = false;
   LevelsManager* levels = LevelsManager::instance.get();
-  if (!levels) return;
+  if (!levels) {
+    Log::Error("FinishPointMechanism " + gameObject().name + ": no level manager to count the lap");
+    return;
+  }
   levels->PlayerLaps += 1;
   if (levels->PlayerLaps <= levels->currentLevelsNumbersOfLaps) return;
   // The lap line leaves isPlayerWin as the run has it.
-  if (HudMenuManager* hud = HudMenuManager::instance.get()) hud->GameOver();
+  if (HudMenuManager* hud = HudMenuManager::instance.get())
+    hud->GameOver();
+  else
+    Log::Error("FinishPointMechanism " + gameObject().name + ": the last lap is done but there is no HUD to end the run");
 }
 
 void FinishPointMechanism::opponentCrossed(Collider& other) {
