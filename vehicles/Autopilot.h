@@ -1,0 +1,61 @@
+#pragma once
+#include <optional>
+
+#include "drive/CarInput.h"
+#include "drive/WaypointsContainer.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/SchemaBuilder.h"
+#include "vehicles/AutopilotRoute.h"
+
+namespace ca {
+
+class CarController;
+
+// Drives the player's car for automated runs (`--autopilot`, the level
+// validator): follows the line from the last guide target passed to the
+// current one, slows for bends and steep descents, backs out when stuck,
+// resets a car that lies on its roof, and takes offered time bonuses. It
+// feeds the player's input axes, so the car obeys it exactly as it obeys the
+// keyboard, and the start countdown holds it back the same way.
+class Autopilot : public Behaviour {
+  CA_COMPONENT(Autopilot)
+ public:
+  // Whether autopilots drive at all; the command line switches it on.
+  static inline bool engaged = false;
+
+  float cruiseSpeed = 95;     // km/h on a straight (capped by the car's own top speed)
+  float cornerSpeed = 42;     // km/h through a right-angle bend
+  float descentSpeed = 70;    // km/h with the nose down a steep ramp
+  float braking = 6;          // m/s², the deceleration it plans bends with
+  float lookAhead = 9;        // metres ahead along the line it steers for
+  float steerGain = 1.0f / 22;  // steering per degree of heading error
+  bool takeTimeBonus = true;  // accepts the add-time prompt when it shows
+  Ref<WaypointsContainer> freeModeTour;  // the loop it drives when there is no guide target
+
+  void FixedUpdate() override;
+  void OnDisable() override;
+
+ private:
+  CarController* playerCar() const;
+  void follow(CarController& car);
+  // The guide target, and the target of the checkpoint after it.
+  std::optional<Vector3> guideTarget(std::optional<Vector3>& after);
+  CarInput driveAlong(CarController& car, const AutopilotRoute::Leg& leg);
+  // Backs out of a standstill, or resets a car on its roof; may replace `in`.
+  void recover(CarController& car, CarInput& in);
+  void send(const CarInput& in);
+
+  AutopilotRoute route_;
+  Ref<GameObject> car_;        // the car the route belongs to
+  Ref<GameObject> goal_;       // the guide target last seen
+  size_t tourIndex_ = 0;
+  float stuckTime_ = 0;        // seconds at a crawl while asking for speed
+  float reverseTime_ = 0;      // seconds left of backing out
+  float upsetTime_ = 0;        // seconds on its side or roof
+  int stuckTries_ = 0;         // back-outs since the last target reached
+  bool sending_ = false;       // its inputs are on the axes
+};
+
+}  // namespace ca
