@@ -10,6 +10,7 @@
 
 #include "app/Platform.h"
 #include "app/StateReport.h"
+#include "app/Validator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "race/RunChoice.h"
+#include "vehicles/Autopilot.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ struct RunOptions {
   std::string mode;  // a run chosen on the command line: --mode, --level, --car
   int level = 1;
   std::optional<int> car;
+  bool autopilot = false;
 };
 
 void addRunOptions(CLI::App& app, RunOptions& o) {
@@ -62,6 +65,7 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
   app.add_option("--car", o.car, "Garage car number of the run (default: the saved choice)")
       ->check(CLI::Range(1, 1 << 30))
       ->needs(mode);
+  app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
 }
 
 int runGame(const RunOptions& o) {
@@ -69,6 +73,7 @@ int runGame(const RunOptions& o) {
   ca::Log::ToFile(ca::DataFolder::path() / "crash-arena.log");
   uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
   ca::Random::InitState(seed);
+  ca::Autopilot::engaged = o.autopilot;
 
   std::vector<ca::ScriptCommand> script;
   if (!o.script.empty()) {
@@ -134,6 +139,8 @@ int main(int argc, char** argv) {
   app.set_help_all_flag("--help-all", "Show the help of every command");
   RunOptions run;
   addRunOptions(app, run);
+  int toolExit = 0;
+  AddValidateCommand(app, run.contentDir, toolExit);
   // Tools that share the command line are subcommands; each runs from its callback.
   try {
     app.parse(argc, argv);
@@ -146,5 +153,5 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   if (app.get_subcommands().empty()) return runGame(run);
-  return 0;
+  return toolExit;
 }

@@ -1,0 +1,99 @@
+// The race scene as a newcomer first meets it: a level started from the
+// command line, headless with the autopilot and in a window.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Texture.h"
+#include "support/Display.h"
+#include "support/Program.h"
+#include "support/TempDir.h"
+
+namespace {
+
+nlohmann::json DumpOf(const ProgramResult& r) {
+  size_t brace = r.out.find('{');
+  return brace == std::string::npos ? nlohmann::json() : nlohmann::json::parse(r.out.substr(brace), nullptr, false);
+}
+
+// Pixels in a band of rows (fractions of the height from the top) that `is` accepts.
+template <class Pred>
+int CountPixels(const ca::Texture& shot, float fromTop, float toTop, float fromLeft, float toLeft, Pred is) {
+  int n = 0;
+  int h = shot.height(), w = shot.width();
+  for (int row = static_cast<int>(fromTop * h); row < static_cast<int>(toTop * h); ++row)
+    for (int x = static_cast<int>(fromLeft * w); x < static_cast<int>(toLeft * w); ++x)
+      n += is(shot.GetPixel(x, h - 1 - row));  // pixel rows run bottom to top
+  return n;
+}
+
+class RaceScene : public ::testing::Test {
+ protected:
+  std::string base() const { return "--data-dir '" + data.path().string() + "' --seed 0"; }
+  TempDir data;
+};
+
+TEST_F(RaceScene, LevelOneWithTheAutopilotEndsWonOnTheResultScreen) {
+  ProgramResult r = RunProgram("--mode LEVEL --level 1 --headless --autopilot --dump-state --seconds 40 " + base());
+  ASSERT_EQ(r.code, 0) << r.out;
+  nlohmann::json dump = DumpOf(r);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump["MConstants"]["isPlayerWin"], true);
+  EXPECT_EQ(dump["MConstants"]["isGameOver"], true);
+  EXPECT_EQ(dump["race"]["resultPanel"], true);
+  EXPECT_EQ(dump["race"]["revivePanel"], false);
+  EXPECT_GT(dump["race"]["playerPosition"][2].get<double>(), 150) << "the car drove the course";
+}
+
+TEST_F(RaceScene, WithoutTheAutopilotTheCarWaitsOnTheStartLine) {
+  ProgramResult r = RunProgram("--mode LEVEL --level 2 --headless --dump-state --seconds 5 " + base());
+  nlohmann::json dump = DumpOf(r);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump["MConstants"]["isGameStarted"], true);
+  EXPECT_NEAR(dump["race"]["playerPosition"][2].get<double>(), 0, 0.5);
+  EXPECT_EQ(dump["race"]["resultPanel"], false);
+}
+
+TEST_F(RaceScene, InAWindowLevelOneShowsTheCarOnAStartPointAndTheHud) {
+  CA_SKIP_WITHOUT_DISPLAY();
+  std::string shot = (data / "level1.png").string();
+  ProgramResult r = RunProgram("--mode LEVEL --level 1 --frames 30 --dump-state --screenshot '" + shot + "' " + base());
+  ASSERT_EQ(r.code, 0) << r.out;
+  nlohmann::json dump = DumpOf(r);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  // Level 1 starts from (-3, 0) or (3, 0) facing the course.
+  EXPECT_NEAR(std::abs(dump["race"]["playerPosition"][0].get<double>()), 3, 0.3);
+  EXPECT_NEAR(dump["race"]["playerPosition"][2].get<double>(), 0, 0.3);
+  EXPECT_EQ(dump["race"]["clockShown"], "00 : 59");  // a minute less the first frame
+
+  auto image = ca::Texture::FromFile(shot);
+  ASSERT_TRUE(image);
+  // The health bar's green fill at the top left, the clock's white digits at the top middle.
+  int healthGreen = CountPixels(*image, 0.02f, 0.08f, 0.0f, 0.3f, [](ca::Color c) { return c.g > 0.72f && c.r < 0.4f && c.b < 0.5f; });
+  int clockWhite = CountPixels(*image, 0.02f, 0.1f, 0.4f, 0.6f, [](ca::Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; });
+  EXPECT_GT(healthGreen, 2000);
+  EXPECT_GT(clockWhite, 300);
+}
+
+TEST_F(RaceScene, AMegaLevelInAWindowShowsItsCourseTextured) {
+  CA_SKIP_WITHOUT_DISPLAY();
+  std::string shot = (data / "mega1.png").string();
+  ProgramResult r = RunProgram("--mode MEGA --level 1 --frames 30 --screenshot '" + shot + "' " + base());
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto image = ca::Texture::FromFile(shot);
+  ASSERT_TRUE(image);
+  // The story camera looks over the tall ramp, whose deck shows one of the
+  // three mega textures: orange chevrons, yellow and blue stripes, or red
+  // and black checks. An untextured deck would be plain white. The band
+  // between the mission panels holds only the course and the grass.
+  auto megaColour = [](ca::Color c) {
+    bool orange = c.r > 0.6f && c.g > 0.25f && c.g < 0.6f && c.b < 0.2f && c.r - c.g > 0.25f;
+    bool yellow = c.r > 0.6f && c.g > 0.55f && c.b < 0.25f;
+    bool red = c.r > 0.45f && c.g < 0.15f && c.b < 0.15f;
+    return orange || yellow || red;
+  };
+  // (Gates and zones give a few hundred such pixels; the deck thousands.)
+  EXPECT_GT(CountPixels(*image, 0.36f, 0.66f, 0.0f, 1.0f, megaColour), 1500);
+}
+
+}  // namespace
