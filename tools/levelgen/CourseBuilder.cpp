@@ -18,6 +18,7 @@ constexpr double kGateHeight = 6.0;
 constexpr double kGateSheet = 0.4;
 constexpr double kTriggerDepth = 4.0;
 constexpr double kDeck = 0.06;  // deck slabs lie this thick on ramp bodies
+constexpr double kSlab = 1.0;   // thickness of the solid under a slope
 
 // Lap races: where the checker, barrier and line stand on the start straight,
 // and where the finish gate waits on the last approach.
@@ -160,16 +161,18 @@ void CourseBuilder::slope(const std::string& name, Vec3 foot, double yaw, double
   Json& ramps = group("Ramps");
   Json body = Object(name, foot, {0, yaw, 0}, {w, h, l});
   AddMesh(body, "Wedge", style_.body);
-  Components(body).push_back(Json{{"type", "MeshCollider"}, {"convex", true}});
   AddChild(ramps, std::move(body));
 
   Cursor c{foot.x, foot.z, yaw};
   double pitch = Deg(std::atan2(h, l));
   double along = std::sqrt(h * h + l * l);
-  // The deck lies on the slope, lifted by half its thickness along the slope's normal.
   Vec3 normal = c.forward() * (-std::sin(Rad(pitch))) + Vec3{0, std::cos(Rad(pitch)), 0};
-  Vec3 centre = foot + c.forward() * (l / 2) + Vec3{0, h / 2, 0} + normal * (kDeck / 2 + 0.02);
-  AddChild(ramps, Box(name + "Deck", centre, {w, kDeck, along}, yaw, style_.deck, false, -pitch));
+  Vec3 middle = foot + c.forward() * (l / 2) + Vec3{0, h / 2, 0};
+  // What cars drive on: a slab whose top face is the slope, exact to the
+  // wheels' rays, its ends buried in the ground and under the next piece.
+  AddChild(ramps, Box(name + "Slope", middle - normal * (kSlab / 2), {w, kSlab, along}, yaw, "", true, -pitch));
+  // The deck lies on the slope, lifted by half its thickness along the slope's normal.
+  AddChild(ramps, Box(name + "Deck", middle + normal * (kDeck / 2 + 0.02), {w, kDeck, along}, yaw, style_.deck, false, -pitch));
   if (h >= style_.railsFrom) rails(name, foot + c.forward() * (l / 2) + Vec3{0, h / 2, 0} + normal * 0.5, yaw, -pitch, w, along);
   grow(foot + c.forward() * l + Vec3{0, h, 0});
 }
@@ -337,10 +340,14 @@ void CourseBuilder::opponents() {
 }
 
 void CourseBuilder::storyCamera() {
+  // From beside the course, halfway along and above it, looking at its middle.
   Vec3 centre = (min_ + max_) * 0.5;
-  centre.y = 0;
-  double extent = std::max({max_.x - min_.x, max_.z - min_.z, 60.0});
-  Vec3 eye = centre + Vec3{-0.45 * extent, 0.35 * extent + max_.y, -0.45 * extent};
+  centre.y = max_.y * 0.3;
+  Vec3 along = Vec3{cursor_.x, 0, cursor_.z};
+  double length = std::max({along.length(), max_.x - min_.x, max_.z - min_.z, 60.0});
+  Vec3 axis = along.length() > 1 ? along * (1.0 / along.length()) : Vec3{0, 0, 1};
+  Vec3 side{-axis.z, 0, axis.x};  // to the left of the way from the start to the end
+  Vec3 eye = centre + side * (0.5 * length) + Vec3{0, 0.22 * length + max_.y, 0} - axis * (0.1 * length);
   Json cam = Object("StoryCamera", eye, LookRotation(eye, centre));
   cam["active"] = false;
   Components(cam).push_back(Json{{"type", "Camera"}, {"fieldOfView", 55}, {"farClipPlane", 3000}, {"depth", 10}});

@@ -55,7 +55,7 @@ void AddBoxCollider(Json& node, bool trigger, Vec3 size) {
 Json Box(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, bool solid,
          double pitch) {
   Json n = Object(name, centre, {pitch, yaw, 0}, size);
-  AddMesh(n, "Cube", material);
+  if (!material.empty()) AddMesh(n, "Cube", material);
   if (solid) AddBoxCollider(n);
   return n;
 }

@@ -50,7 +50,7 @@ Json& AddChild(Json& node, Json child);
 void AddMesh(Json& node, const std::string& mesh, const std::string& material);
 // A solid box over the object's scaled unit cube.
 void AddBoxCollider(Json& node, bool trigger = false, Vec3 size = {1, 1, 1});
-// A visible box: centre, size, yaw and pitch in degrees.
+// A box: centre, size, yaw and pitch in degrees; without a material it is not drawn.
 Json Box(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, bool solid,
          double pitch = 0);
 

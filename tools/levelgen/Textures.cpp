@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+// Private to this file, so the tool links next to the engine's own copy.
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 

@@ -1,0 +1,94 @@
+// The race scene's costs: a lap race with three opponents driven to its end
+// by the autopilot (how many times faster than real time, and the peak
+// memory of the process), and loading the scene.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "drive/CarController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "hud/HudMenuManager.h"
+#include "race/RunChoice.h"
+#include "vehicles/Autopilot.h"
+
+using namespace ca;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kRaceLevel = 6;        // "Ring Race": two laps against three opponents
+constexpr float kLimitSeconds = 300;
+
+double PeakMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+bool Ended() {
+  HudMenuManager* hud = HudMenuManager::instance.get();
+  return hud && ((hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()) ||
+                 (hud->reviveMenu && hud->reviveMenu->activeInHierarchy()));
+}
+
+int Opponents() {
+  int n = 0;
+  for (CarController* car : GameObject::FindObjectsOfType<CarController>()) n += car->AIController;
+  return n;
+}
+
+void BM_AutopilotLapRace(benchmark::State& state) {
+  Engine engine{Engine::Settings{CA_CONTENT_DIR}};
+  Autopilot::engaged = true;
+  double simulated = 0, wall = 0, drivingSimulated = 0, drivingWall = 0;
+  int opponents = 0;
+  bool won = true;
+  for (auto _ : state) {
+    Random::InitState(0);
+    RunChoice run{MConstants::GAME_MODES::LEVEL, kRaceLevel, std::nullopt};
+    run.applyBeforeLoad();
+    engine.scenes().loadNow(RunChoice::RaceScene);
+    run.applyAfterLoad();
+    auto start = std::chrono::steady_clock::now(), released = start;
+    int frames = 0, releasedAt = -1;
+    while (!Ended() && frames * kFrame < kLimitSeconds) {
+      engine.runFrame(kFrame);
+      if (++frames == 120) opponents = Opponents();
+      if (releasedAt < 0 && MConstants::isGameStarted) {
+        releasedAt = frames;
+        released = std::chrono::steady_clock::now();
+      }
+    }
+    auto end = std::chrono::steady_clock::now();
+    wall += std::chrono::duration<double>(end - start).count();
+    simulated += frames * kFrame;
+    // The story camera's hold is cheap; the race proper on its own:
+    drivingWall += std::chrono::duration<double>(end - released).count();
+    drivingSimulated += (frames - std::max(releasedAt, 0)) * kFrame;
+    won = won && MConstants::isPlayerWin;
+  }
+  Autopilot::engaged = false;
+  state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
+  state.counters["times_real_time"] = simulated / wall;
+  state.counters["times_real_time_driving"] = drivingSimulated / drivingWall;
+  state.counters["opponents"] = opponents;
+  state.counters["won"] = won;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_AutopilotLapRace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadRaceScene(benchmark::State& state) {
+  Engine engine{Engine::Settings{CA_CONTENT_DIR}};
+  RunChoice{MConstants::GAME_MODES::LEVEL, 1, std::nullopt}.applyBeforeLoad();
+  engine.scenes().loadNow(RunChoice::RaceScene);  // the first load also reads the assets
+  for (auto _ : state) engine.scenes().loadNow(RunChoice::RaceScene);
+  state.counters["objects"] = static_cast<double>(engine.objectCount());
+}
+BENCHMARK(BM_LoadRaceScene)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

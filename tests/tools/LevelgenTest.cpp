@@ -1,0 +1,233 @@
+// The course generator: what a description becomes, and how bad ones are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/TempDir.h"
+#include "tools/levelgen/CourseBuilder.h"
+#include "tools/levelgen/LevelSpec.h"
+#include "tools/levelgen/SceneAssembler.h"
+
+namespace {
+
+using levelgen::Json;
+
+levelgen::LevelSpec Course(std::vector<std::string> pieces, int laps = 0) {
+  levelgen::LevelSpec s;
+  s.number = 1;
+  s.file = "content/levels/level01.json";
+  s.title = "Test";
+  s.laps = laps;
+  for (const std::string& p : pieces) s.pieces.push_back(levelgen::ParsePiece(p, "piece"));
+  return s;
+}
+
+const Json* Find(const Json& node, const std::string& path) {
+  const Json* at = &node;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Json* next = nullptr;
+    if (!at->is_object() || !at->contains("children")) return nullptr;
+    for (const Json& c : at->at("children"))
+      if (c.at("name") == name) next = &c;
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+const Json* ComponentOf(const Json& node, const std::string& type) {
+  if (!node.contains("components")) return nullptr;
+  for (const Json& c : node.at("components"))
+    if (c.at("type") == type) return &c;
+  return nullptr;
+}
+
+TEST(Levelgen, ACourseBecomesALevelWithStartsAChainToTheFinishAndRamps) {
+  Json level = levelgen::CourseBuilder(Course({"straight 30", "gate", "straight 10", "kicker h=2 l=10", "straight 20", "finish"}),
+                                       "Levels/Level01")
+                   .build();
+  EXPECT_EQ(level["active"], false);
+  const Json* settings = ComponentOf(level, "Level");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ((*settings)["LastKnownPosition"], Json::array({"Levels/Level01/Starts/Start1", "Levels/Level01/Starts/Start2"}));
+
+  const Json* first = Find(level, "Checkpoints/CP01");
+  const Json* finish = Find(level, "Checkpoints/Finish");
+  ASSERT_TRUE(first && finish);
+  const Json& cp = *ComponentOf(*first, "CheckPoint");
+  EXPECT_EQ(cp["isStartPoint"], true);
+  EXPECT_EQ(cp["nextPoint"], "Levels/Level01/Checkpoints/Finish");
+  EXPECT_EQ(cp["target"], "Levels/Level01/Targets/T01");
+  EXPECT_EQ((*ComponentOf(*finish, "CheckPoint"))["isFinishPoint"], true);
+  EXPECT_EQ((*ComponentOf(*finish, "CheckPoint"))["nextPoint"], "Levels/Level01/FinishFx");
+  EXPECT_EQ((*ComponentOf(*first, "BoxCollider"))["isTrigger"], true);
+  EXPECT_EQ((*first)["position"], Json::array({0, 3, 30}));
+
+  // The kicker's wedge stands on the road where the pieces put it, solid.
+  const Json* kicker = Find(level, "Ramps/Kicker003");
+  ASSERT_TRUE(kicker);
+  EXPECT_EQ((*kicker)["position"], Json::array({0, 0, 40}));
+  EXPECT_EQ((*kicker)["scale"], Json::array({9, 2, 10}));
+  EXPECT_FALSE(ComponentOf(*kicker, "BoxCollider")) << "the wedge is only drawn";
+  // What the wheels meet: a slab tilted up along the slope, 1 m thick under it.
+  const Json* slope = Find(level, "Ramps/Kicker003Slope");
+  ASSERT_TRUE(slope);
+  EXPECT_TRUE(ComponentOf(*slope, "BoxCollider"));
+  EXPECT_FALSE(ComponentOf(*slope, "MeshRenderer"));
+  EXPECT_NEAR((*slope)["rotation"][0].get<double>(), -11.31, 0.01);
+  EXPECT_TRUE(Find(level, "Targets/TFinish"));
+  EXPECT_FALSE(Find(level, "StoryCamera")) << "only levels with a story get one";
+}
+
+TEST(Levelgen, ATurnEndsOnItsArcFacingTheNewWay) {
+  // From the origin along +z, then a right-hand quarter circle of radius 20
+  // about (20, 10): it ends at (20, 30) facing +x.
+  Json level = levelgen::CourseBuilder(Course({"straight 10", "turn 90 r=20", "gate", "straight 20", "finish"}), "Levels/Level01").build();
+  const Json* gate = Find(level, "Checkpoints/CP01");
+  ASSERT_TRUE(gate);
+  EXPECT_EQ((*gate)["position"], Json::array({20, 3, 30}));
+  EXPECT_EQ((*gate)["rotation"], Json::array({0, 90, 0}));
+  EXPECT_EQ((*Find(level, "Checkpoints/Finish"))["position"], Json::array({40, 3, 30}));
+}
+
+TEST(Levelgen, ALapRaceRepeatsItsGatesPerLapAndGetsTheLineCheckerBarrierAndOpponents) {
+  levelgen::LevelSpec spec = Course({"straight 40", "gate", "turn 180 r=30", "gate", "straight 80", "gate", "turn 180 r=30",
+                                     "straight 40"},
+                                    2);
+  spec.opponents = 3;
+  Json level = levelgen::CourseBuilder(spec, "Levels/Level01").build();
+  for (const char* name : {"CP01", "CP02", "CP03", "CP04", "CP05", "CP06", "Finish"}) EXPECT_TRUE(Find(level, std::string("Checkpoints/") + name)) << name;
+  EXPECT_FALSE(Find(level, "Checkpoints/CP07"));
+  // The same gate on both laps.
+  EXPECT_EQ((*Find(level, "Checkpoints/CP01"))["position"], (*Find(level, "Checkpoints/CP04"))["position"]);
+  // The finish waits on the last approach, before the checker.
+  EXPECT_EQ((*Find(level, "Checkpoints/Finish"))["position"], Json::array({0, 3, -12}));
+
+  const Json* checker = ComponentOf(*Find(level, "LapLine/Checker"), "FinishPointMechanism");
+  const Json* line = ComponentOf(*Find(level, "LapLine/LapLine"), "FinishPointMechanism");
+  ASSERT_TRUE(checker && line);
+  EXPECT_EQ((*checker)["isfinishLineCorectChecker"], true);
+  EXPECT_EQ((*checker)["hurdle"], "Levels/Level01/LapLine/Hurdle");
+  EXPECT_EQ((*line)["isfinishLineCorectChecker"], false);
+  EXPECT_EQ((*ComponentOf(*Find(level, "LapLine/Barrier"), "FinishLineController"))["cylinder"], "Levels/Level01/LapLine/Marker");
+  // Checker, barrier and line, in driving order on the start straight.
+  EXPECT_LT((*Find(level, "LapLine/Checker"))["position"][2], (*Find(level, "LapLine/Barrier"))["position"][2]);
+  EXPECT_LT((*Find(level, "LapLine/Barrier"))["position"][2], (*Find(level, "LapLine/LapLine"))["position"][2]);
+
+  EXPECT_TRUE(ComponentOf(*Find(level, "Waypoints"), "WaypointsContainer"));
+  EXPECT_GT(Find(level, "Waypoints")->at("children").size(), 10u);
+  ASSERT_TRUE(Find(level, "Opponents"));
+  EXPECT_EQ(Find(level, "Opponents")->at("children").size(), 3u);
+  EXPECT_EQ((*ComponentOf(*Find(level, "Opponents/Spawner1"), "EnemySelfCreater"))["waypointsContainer"], "Levels/Level01/Waypoints");
+}
+
+TEST(Levelgen, BadPiecesAndCoursesAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> pieces;
+    int laps;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"straight"}, 0, "needs its length"},
+      {{"loop 3"}, 0, "unknown piece \"loop\""},
+      {{"kicker q=1"}, 0, "takes no \"q\""},
+      {{"kicker h=-2"}, 0, "must be positive"},
+      {{"kicker h=2 h=3"}, 0, "given twice"},
+      {{"turn 0"}, 0, "non-zero"},
+      {{"straight 40", "gate", "straight 10"}, 0, "has no \"finish\""},
+      {{"straight 40", "finish"}, 0, "needs a gate before the finish"},
+      {{"straight 40", "gate", "finish", "gate"}, 0, "never reached"},
+      {{"straight 40", "gate", "finish", "finish"}, 0, "one finish"},
+      {{"straight 40", "kicker x=3"}, 0, "free area's features only"},
+      {{"straight 40", "gate", "turn 90", "straight 40"}, 2, "does not close"},
+      {{"straight 40", "gate", "finish"}, 2, "finishes on its own"},
+      {{"straight 10", "gate", "turn 180 r=20", "straight 10", "turn 180 r=20"}, 2, "starts and ends with a straight"},
+  };
+  for (const Case& c : cases) {
+    try {
+      levelgen::CourseBuilder(Course(c.pieces, c.laps), "Levels/Level01").build();
+      ADD_FAILURE() << "accepted, expected: " << c.reason;
+    } catch (const levelgen::SpecError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what() << "\nexpected: " << c.reason;
+    }
+  }
+}
+
+// A content folder with the descriptions a test writes, generated whole.
+class LevelSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "levels");
+    write("scene.json", R"({"objects": [{"name": "RaceManager", "components": [{"type": "LevelsManager"}]}]})");
+    write("cars.json", R"({"cars": [{"name": "Car1", "paint": "#ff0000"}]})");
+    write("free.json", R"({"title": "Arena", "features": ["kicker x=0 z=60"], "tour": [[0, 100], [50, 100]]})");
+    write("level01.json", Level(2));
+    write("mega01.json", Level(2));
+  }
+  static std::string Level(int starts, const std::string& extra = "") {
+    return R"({"title": "T", "starts": )" + std::to_string(starts) + extra + R"(, "course": ["straight 40", "gate", "straight 20", "finish"]})";
+  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir.path() / "levels" / name) << text; }
+  std::string error() {
+    try {
+      levelgen::Generate(dir.path());
+    } catch (const levelgen::SpecError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  TempDir dir;
+};
+
+TEST_F(LevelSet, TheSceneListsEveryCourseInTheLevelsManagerAndCarriesTheCarsAndAssets) {
+  auto files = levelgen::Generate(dir.path());
+  Json scene = Json::parse(files.at("scenes/Crash_Arena_Env.json"));
+  const Json& manager = scene["objects"][0]["components"][0];
+  EXPECT_EQ(manager["Levels"], Json::array({"Levels/Level01"}));
+  EXPECT_EQ(manager["MegaLevels"], Json::array({"MegaLevels/Mega01"}));
+  EXPECT_EQ(manager["freeModeSpawnPoint"], "FreeMode/SpawnPoint");
+  Json root = Json::object();
+  root["children"] = scene["objects"];
+  EXPECT_TRUE(Find(root, "Levels/Level01/Checkpoints/Finish"));
+  EXPECT_TRUE(Find(root, "MegaLevels/Mega01/Checkpoints/Finish"));
+  EXPECT_EQ(Find(root, "FreeMode/Tour")->at("children").size(), 2u);
+
+  Json car = Json::parse(files.at("prefabs/Car1.json"));
+  EXPECT_EQ(car["tag"], "PlayerMain");
+  EXPECT_EQ((*Find(car, "Body"))["tag"], "PlayerCollider");
+  EXPECT_EQ((*Find(car, "FL"))["tag"], "PlayerCollider");
+  EXPECT_TRUE(ComponentOf(car, "CarController") && ComponentOf(car, "Rigidbody"));
+  for (const char* f : {"meshes/Wedge.json", "textures/MegaRamp1.png", "textures/MegaBase3.png"}) EXPECT_TRUE(files.count(f)) << f;
+  // The same descriptions give the same bytes, so the committed scene can be checked.
+  EXPECT_EQ(levelgen::Generate(dir.path()), files);
+}
+
+TEST_F(LevelSet, ListsThatDoNotMatchAreRefused) {
+  write("mega01.json", Level(2, R"(, "story": "x")"));
+  write("level01.json", Level(3));
+  EXPECT_NE(error().find("fewer start points"), std::string::npos) << error();
+  write("level01.json", Level(2));
+  write("mega02.json", Level(2));
+  EXPECT_NE(error().find("no level with its number"), std::string::npos) << error();
+  write("level03.json", Level(2));
+  EXPECT_NE(error().find("level2 is missing"), std::string::npos) << error();
+  std::filesystem::remove(dir.path() / "levels" / "level03.json");
+  std::filesystem::remove(dir.path() / "levels" / "mega02.json");
+  write("level01.json", Level(2, R"(, "survival": true)"));
+  EXPECT_NE(error().find("must be timed"), std::string::npos) << error();
+  write("level01.json", Level(2));
+  write("free.json", R"({"title": "Arena", "features": ["kicker x=0 z=10"]})");
+  EXPECT_NE(error().find("too near the start line"), std::string::npos) << error();
+  write("free.json", R"({"title": "Arena", "features": []})");
+  EXPECT_EQ(error(), "");
+  write("extra.json", "{}");
+  EXPECT_NE(error().find("expected a name levelNN.json"), std::string::npos) << error();
+}
+
+}  // namespace
