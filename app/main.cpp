@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Platform.h"
+#include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
 #include "engine/core/Engine.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
   addRunOptions(app, run);
   int toolExit = 0;
   AddValidateCommand(app, run.contentDir, toolExit);
+  AddSaveCommand(app, toolExit);
   // Tools that share the command line are subcommands; each runs from its callback.
   try {
     app.parse(argc, argv);
