@@ -1,6 +1,10 @@
 // The race scene as a newcomer first meets it: a level started from the
-// command line, headless with the autopilot and in a window.
+// command line, headless with the autopilot and in a window, and the HUD's
+// controls.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +56,36 @@ TEST_F(RaceScene, WithoutTheAutopilotTheCarWaitsOnTheStartLine) {
   EXPECT_EQ(dump["MConstants"]["isGameStarted"], true);
   EXPECT_NEAR(dump["race"]["playerPosition"][2].get<double>(), 0, 0.5);
   EXPECT_EQ(dump["race"]["resultPanel"], false);
+}
+
+TEST_F(RaceScene, TheHudControlsReachTheirOperations) {
+  struct Case {
+    const char* mode;
+    const char* script;  // the taps, one a line
+    const char* object;
+    bool active;
+  };
+  const Case cases[] = {
+      {"LEVEL", "", "HUD/CameraTutorial", false},
+      {"LEVEL", "tap HUD/Buttons/Camera", "HUD/CameraTutorial", true},  // the orbit view on level 1 teaches it
+      {"LEVEL", "tap HUD/Buttons/Camera\nframes 2\ntap HUD/CameraTutorial/Ok", "HUD/CameraTutorial", false},
+      {"LEVEL", "tap HUD/Buttons/Pause", "HUD/PauseMenu", true},
+      {"LEVEL", "", "HUD/MissionInfo", true},  // level 1 opens with its story camera
+      {"LEVEL", "tap HUD/MissionInfo/Skip", "HUD/MissionInfo", false},
+      {"LEVEL", "", "HUD/Buttons/ChangeCar", true},
+      {"MEGA", "", "HUD/Buttons/ChangeCar", false},  // MEGA hides these two
+      {"MEGA", "", "HUD/Buttons/Reset", false},
+      {"MEGA", "", "HUD/Buttons/Camera", true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path script = data / "taps.script";
+    std::ofstream(script) << "frames 5\n" << c.script << "\nframes 2\nquit\n";
+    ProgramResult r = RunProgram(std::string("--mode ") + c.mode + " --level 1 --headless --dump-state --script '" +
+                                 script.string() + "' --watch " + c.object + " " + base());
+    nlohmann::json dump = DumpOf(r);
+    ASSERT_TRUE(dump.is_object()) << r.out;
+    EXPECT_EQ(dump["watch"][c.object]["activeInHierarchy"], c.active) << c.mode << ": " << c.script << " -> " << c.object;
+  }
 }
 
 TEST_F(RaceScene, InAWindowLevelOneShowsTheCarOnAStartPointAndTheHud) {

@@ -340,13 +340,13 @@ void CourseBuilder::opponents() {
 }
 
 void CourseBuilder::storyCamera() {
-  // From beside the course, halfway along and above it, looking at its middle.
+  // From beside the course and above it, looking at its middle.
   Vec3 centre = (min_ + max_) * 0.5;
   centre.y = max_.y * 0.3;
   Vec3 along = Vec3{cursor_.x, 0, cursor_.z};
   double length = std::max({along.length(), max_.x - min_.x, max_.z - min_.z, 60.0});
   Vec3 axis = along.length() > 1 ? along * (1.0 / along.length()) : Vec3{0, 0, 1};
-  Vec3 side{-axis.z, 0, axis.x};  // to the left of the way from the start to the end
+  Vec3 side{axis.z, 0, -axis.x};  // to the right of the way from the start to the end, so it runs left to right
   Vec3 eye = centre + side * (0.5 * length) + Vec3{0, 0.22 * length + max_.y, 0} - axis * (0.1 * length);
   Json cam = Object("StoryCamera", eye, LookRotation(eye, centre));
   cam["active"] = false;
