@@ -29,6 +29,14 @@ namespace {
 }  // namespace
 
 void PlayerDataController::Awake() {
+  // One store for the whole run. Every visit to the menu scene brings another
+  // store; taking over would reload the file and lose the live record's
+  // unsaved changes, and the stores would pile up across loads.
+  if (Instance && Instance.get() != this) {
+    Log::Info("a progress store is already awake; the one in scene \"" + gameObject().name + "\" gives way");
+    GameObject::Destroy(&gameObject());
+    return;
+  }
   Instance = this;
   Load();
   GameObject::DontDestroyOnLoad(&gameObject());

@@ -1,6 +1,6 @@
 // The progress store over the real menu scene and real files in a temporary
 // data folder: first start, loading and padding, damaged files, failed saves
-// and a second store.
+// and a second store that gives way.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -193,7 +193,7 @@ TEST_F(PlayerDataControllerTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(data / "GameState.Gd.tmp"));
 }
 
-TEST_F(PlayerDataControllerTest, TheStoreSurvivesSceneLoadsAndASecondStoreReloadsTheFile) {
+TEST_F(PlayerDataControllerTest, TheStoreSurvivesSceneLoadsAndASecondStoreGivesWay) {
   TempContent content;
   content.file("scenes/build.json", R"({"scenes": ["UIScene", "Other"]})");
   content.file("scenes/UIScene.json", std::string(std::istreambuf_iterator<char>(std::ifstream(CA_CONTENT_DIR "/scenes/UIScene.json").rdbuf()), {}));
@@ -208,13 +208,10 @@ TEST_F(PlayerDataControllerTest, TheStoreSurvivesSceneLoadsAndASecondStoreReload
 
   record->PlayerGold = 1;  // changed, not saved
   engine->scenes().loadNow("UIScene");
-  PlayerDataController* second = PlayerDataController::Instance.get();
-  ASSERT_NE(second, &first);
-  EXPECT_NE(second->playerData->PlayerGold, 1);
-  EXPECT_EQ(*second->playerData, onDisk());
-  // The first store lives on with its own record.
-  EXPECT_EQ(first.playerData->PlayerGold, 1);
-  EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>().size(), 2u);
+  engine->runFrame(1.0f / 60);
+  EXPECT_EQ(PlayerDataController::Instance.get(), &first) << "the menu scene's new store gave way";
+  EXPECT_EQ(PlayerDataController::Instance->playerData->PlayerGold, 1) << "unsaved changes are not lost";
+  EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>(true).size(), 1u) << "stores do not pile up";
 }
 
 TEST_F(PlayerDataControllerTest, AStoreWithoutDefaultDataLogsAndStartsWithEmptyLists) {
