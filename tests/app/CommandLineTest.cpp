@@ -1,30 +1,12 @@
 // The crash-arena program as a user runs it: options, scripts, the state dump.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
+#include "support/Program.h"
 #include "support/TempContent.h"
 
 namespace {
-
-struct Result {
-  int code;
-  std::string out;
-};
-
-// Runs the program with `args` (already quoted for the shell); stderr goes to the log.
-Result run(const std::string& args) {
-  std::string cmd = std::string(CA_BINARY) + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 class CommandLine : public ::testing::Test {
  protected:
@@ -39,7 +21,7 @@ class CommandLine : public ::testing::Test {
 };
 
 TEST_F(CommandLine, HelpListsTheOptions) {
-  Result r = run("--help");
+  ProgramResult r = RunProgram("--help");
   EXPECT_EQ(r.code, 0);
   for (const char* option : {"--headless", "--data-dir", "--seed", "--scene", "--frames", "--seconds", "--script",
                              "--dump-state", "--watch"})
@@ -49,32 +31,32 @@ TEST_F(CommandLine, HelpListsTheOptions) {
 TEST_F(CommandLine, BadValuesExitWithTwo) {
   for (const char* args : {"--frames x", "--frames -2", "--frames 3 --seconds 1", "--seed -1", "--no-such-option",
                            "--script no/such/file"})
-    EXPECT_EQ(run(base() + " " + args).code, 2) << args;
+    EXPECT_EQ(RunProgram(base() + " " + args).code, 2) << args;
 }
 
 TEST_F(CommandLine, ABadScriptLineExitsWithTwoBeforeRunning) {
   content.file("bad.script", "wait 1\nkey down Hyper\n");
-  EXPECT_EQ(run(base() + " --dump-state --script '" + (content.dir() / "bad.script").string() + "'").code, 2);
+  EXPECT_EQ(RunProgram(base() + " --dump-state --script '" + (content.dir() / "bad.script").string() + "'").code, 2);
 }
 
 TEST_F(CommandLine, DumpStateAfterFramesOrSecondsOrAQuittingScript) {
-  nlohmann::json frames = nlohmann::json::parse(run(base() + " --frames 30 --dump-state").out);
+  nlohmann::json frames = nlohmann::json::parse(RunProgram(base() + " --frames 30 --dump-state").out);
   EXPECT_EQ(frames["scene"], "Start");
   EXPECT_EQ(frames["frame"], 30);
   EXPECT_NEAR(frames["time"].get<double>(), 0.5, 1e-4);
   EXPECT_EQ(frames["timeScale"], 1.0);
 
-  nlohmann::json seconds = nlohmann::json::parse(run(base() + " --seconds 2 --dump-state").out);
+  nlohmann::json seconds = nlohmann::json::parse(RunProgram(base() + " --seconds 2 --dump-state").out);
   EXPECT_EQ(seconds["frame"], 120);
 
   content.file("quit.script", "frames 5\nquit\n");
-  nlohmann::json quit = nlohmann::json::parse(run(base() + " --dump-state --script '" + (content.dir() / "quit.script").string() + "'").out);
+  nlohmann::json quit = nlohmann::json::parse(RunProgram(base() + " --dump-state --script '" + (content.dir() / "quit.script").string() + "'").out);
   EXPECT_EQ(quit["frame"], 6) << "five frames pass, the sixth reads quit and ends";
 }
 
 TEST_F(CommandLine, WatchShowsInactiveObjectsAndNullForMissingOnes) {
   nlohmann::json dump =
-      nlohmann::json::parse(run(base() + " --frames 1 --dump-state --watch Hidden/Leaf --watch Nowhere").out);
+      nlohmann::json::parse(RunProgram(base() + " --frames 1 --dump-state --watch Hidden/Leaf --watch Nowhere").out);
   EXPECT_EQ(dump["watch"]["Hidden/Leaf"]["active"], true);
   EXPECT_EQ(dump["watch"]["Hidden/Leaf"]["activeInHierarchy"], false);
   EXPECT_EQ(dump["watch"]["Hidden/Leaf"]["components"][0]["type"], "Transform");
@@ -83,7 +65,7 @@ TEST_F(CommandLine, WatchShowsInactiveObjectsAndNullForMissingOnes) {
 
 TEST_F(CommandLine, ABrokenStartSceneIsAClearFailure) {
   content.scene("Start", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
-  Result r = run(base() + " --frames 1");
+  ProgramResult r = RunProgram(base() + " --frames 1");
   EXPECT_EQ(r.code, 1);
 }
 
