@@ -106,15 +106,15 @@ std::shared_ptr<AudioClip> Click(const std::string& name) {
 
 // Reads a WAV file and converts it to our mono float format.
 std::shared_ptr<AudioClip> FromWav(const std::filesystem::path& file, const std::string& name) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &format, &data, &length)) {
     Log::Error("sound \"" + file.string() + "\" cannot be read: " + SDL_GetError());
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, AudioClip::kSampleRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, AudioClip::kSampleRate) < 0) {
     Log::Error("sound \"" + file.string() + "\" has a format we cannot convert: " + SDL_GetError());
     SDL_FreeWAV(data);
     return nullptr;

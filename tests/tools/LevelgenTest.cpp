@@ -97,11 +97,11 @@ TEST(Levelgen, ATurnEndsOnItsArcFacingTheNewWay) {
 }
 
 TEST(Levelgen, ALapRaceRepeatsItsGatesPerLapAndGetsTheLineCheckerBarrierAndOpponents) {
-  levelgen::LevelSpec spec = Course({"straight 40", "gate", "turn 180 r=30", "gate", "straight 80", "gate", "turn 180 r=30",
+  levelgen::LevelSpec course = Course({"straight 40", "gate", "turn 180 r=30", "gate", "straight 80", "gate", "turn 180 r=30",
                                      "straight 40"},
                                     2);
-  spec.opponents = 3;
-  Json level = levelgen::CourseBuilder(spec, "Levels/Level01").build();
+  course.opponents = 3;
+  Json level = levelgen::CourseBuilder(course, "Levels/Level01").build();
   for (const char* name : {"CP01", "CP02", "CP03", "CP04", "CP05", "CP06", "Finish"}) EXPECT_TRUE(Find(level, std::string("Checkpoints/") + name)) << name;
   EXPECT_FALSE(Find(level, "Checkpoints/CP07"));
   // The same gate on both laps.

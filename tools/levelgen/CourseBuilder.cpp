@@ -37,8 +37,8 @@ Style Style::For(LevelSpec::Kind kind) {
   return {"Ramp", "MegaBase", 12, 9, 6};
 }
 
-CourseBuilder::CourseBuilder(const LevelSpec& spec, std::string path)
-    : spec_(spec), path_(std::move(path)), style_(Style::For(spec.kind)) {}
+CourseBuilder::CourseBuilder(const LevelSpec& course, std::string path)
+    : spec_(course), path_(std::move(path)), style_(Style::For(course.kind)) {}
 
 std::string CourseBuilder::where(size_t pieceIndex) const {
   return spec_.file + ": " + (spec_.kind == LevelSpec::Kind::Free ? "features" : "course") + " piece " +

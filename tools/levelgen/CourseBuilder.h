@@ -24,7 +24,7 @@ struct Style {
 // information. `path` is the object's path from the scene root.
 class CourseBuilder {
  public:
-  CourseBuilder(const LevelSpec& spec, std::string path);
+  CourseBuilder(const LevelSpec& course, std::string path);
   // Throws SpecError when the pieces make no valid course.
   Json build();
 
