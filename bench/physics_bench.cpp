@@ -23,6 +23,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/time/Time.h"
+#include "tests/support/TestCar.h"
 
 using namespace ca;
 
@@ -85,23 +86,8 @@ namespace {
 // --- through our layer ---
 
 CarController* MakeCar(int index, WaypointsContainer* path) {
-  auto* root = GameObject::Create("Car");
-  root->transform().localPosition = CarPlace(index);
-  root->AddComponent<Rigidbody>()->mass = 1200;
-  auto* body = GameObject::Create("Body");
-  body->transform().SetParent(&root->transform(), false);
-  body->transform().localPosition = {0, 0.8f, 0};
-  body->AddComponent<BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
-  auto* car = root->AddComponent<CarController>();
-  Ref<WheelCollider>* slots[] = {&car->FrontLeftWheelCollider, &car->FrontRightWheelCollider,
-                                 &car->RearLeftWheelCollider, &car->RearRightWheelCollider};
-  Vector3 places[] = {{-0.8f, 0.6f, 1.35f}, {0.8f, 0.6f, 1.35f}, {-0.8f, 0.6f, -1.35f}, {0.8f, 0.6f, -1.35f}};
-  for (int w = 0; w < 4; ++w) {
-    auto* wheel = GameObject::Create("Wheel");
-    wheel->transform().SetParent(&root->transform(), false);
-    wheel->transform().localPosition = places[w];
-    *slots[w] = wheel->AddComponent<WheelCollider>();
-  }
+  CarController* car = BuildTestCar("Car", CarPlace(index));
+  GameObject* root = &car->gameObject();
   car->AIController = true;  // the player's car too: an autopilot stands in for the player
   auto* ai = root->AddComponent<AiCarController>();
   ai->waypointsContainer = path;

@@ -13,31 +13,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "support/TestCar.h"
 
 using namespace ca;
 
 namespace {
-
-CarController* Car(const char* name, Vector3 at) {
-  auto* root = GameObject::Create(name);
-  root->transform().localPosition = at;
-  root->AddComponent<Rigidbody>()->mass = 1200;
-  auto* body = GameObject::Create("Body");
-  body->transform().SetParent(&root->transform(), false);
-  body->transform().localPosition = {0, 0.8f, 0};
-  body->AddComponent<BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
-  auto* car = root->AddComponent<CarController>();
-  Ref<WheelCollider>* slots[] = {&car->FrontLeftWheelCollider, &car->FrontRightWheelCollider,
-                                 &car->RearLeftWheelCollider, &car->RearRightWheelCollider};
-  Vector3 places[] = {{-0.8f, 0.6f, 1.35f}, {0.8f, 0.6f, 1.35f}, {-0.8f, 0.6f, -1.35f}, {0.8f, 0.6f, -1.35f}};
-  for (int i = 0; i < 4; ++i) {
-    auto* w = GameObject::Create("Wheel");
-    w->transform().SetParent(&root->transform(), false);
-    w->transform().localPosition = places[i];
-    *slots[i] = w->AddComponent<WheelCollider>();
-  }
-  return car;
-}
 
 // 1,000 physics steps of a driven car weaving between crates and a computer
 // driver on a loop; every pose float of both cars and the crates.
@@ -55,8 +35,8 @@ std::vector<float> DriveAThousandSteps() {
     crates.push_back(crate->AddComponent<Rigidbody>());
     crates.back()->mass = 40;
   }
-  CarController* player = Car("Player", {0, 0, 0});
-  CarController* rival = Car("Rival", {20, 0, 0});
+  CarController* player = BuildTestCar("Player", {0, 0, 0});
+  CarController* rival = BuildTestCar("Rival", {20, 0, 0});
   rival->AIController = true;
   auto* path = GameObject::Create("Path")->AddComponent<WaypointsContainer>();
   for (Vector3 p : {Vector3{20, 0, 60}, Vector3{60, 0, 60}, Vector3{60, 0, 0}, Vector3{20, 0, 0}}) {

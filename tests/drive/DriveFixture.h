@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "support/TestCar.h"
 
 // A real engine with a flat floor, and cars built like the game's: a body
 // box, four wheel colliders and a car controller on the root.
@@ -50,32 +51,6 @@ class DriveTest : public ::testing::Test {
   }
 
   ca::CarController* MakeCar(const std::string& name, ca::Vector3 at = {}, float yaw = 0) {
-    auto* root = ca::GameObject::Create(name);
-    root->transform().localPosition = at;
-    root->transform().localRotation = ca::Quaternion::Euler(0, yaw, 0);
-    auto* rb = root->AddComponent<ca::Rigidbody>();
-    rb->mass = 1200;
-    rb->setCenterOfMass({0, 0.45f, 0});
-    auto* body = ca::GameObject::Create("Body");
-    body->transform().SetParent(&root->transform(), false);
-    body->transform().localPosition = {0, 0.8f, 0};
-    body->AddComponent<ca::BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
-    auto wheel = [&](const char* n, float x, float z) {
-      auto* w = ca::GameObject::Create(n);
-      w->transform().SetParent(&root->transform(), false);
-      w->transform().localPosition = {x, 0.6f, z};
-      return w->AddComponent<ca::WheelCollider>();
-    };
-    // Added last so that the wheels and the body exist when it wakes.
-    ca::WheelCollider* fl = wheel("FL", -0.8f, 1.35f);
-    ca::WheelCollider* fr = wheel("FR", 0.8f, 1.35f);
-    ca::WheelCollider* rl = wheel("RL", -0.8f, -1.35f);
-    ca::WheelCollider* rr = wheel("RR", 0.8f, -1.35f);
-    auto* car = root->AddComponent<ca::CarController>();
-    car->FrontLeftWheelCollider = fl;
-    car->FrontRightWheelCollider = fr;
-    car->RearLeftWheelCollider = rl;
-    car->RearRightWheelCollider = rr;
-    return car;
+    return BuildTestCar(name, at, yaw, ca::Vector3{0, 0.45f, 0});
   }
 };
