@@ -171,10 +171,6 @@ void Engine::componentAdded(Component& c) {
   }
 }
 
-size_t Engine::behaviourCount() const {
-  return static_cast<size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
-}
-
 void Engine::reconcile(Component& c) {
   GameObject& o = *c.gameObject_;
   if (o.dying_ || tearingDown_) return;

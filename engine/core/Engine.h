@@ -85,7 +85,6 @@ class Engine {
   void discard(GameObject& o);
   int activeSceneHandle() const;
   size_t objectCount() const { return objects_.size(); }
-  size_t behaviourCount() const;
 
  private:
   void runPendingStarts();

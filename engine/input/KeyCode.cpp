@@ -1,7 +1,6 @@
 #include "engine/input/KeyCode.h"
 
 #include <array>
-#include <string>
 
 namespace ca {
 namespace {
@@ -11,7 +10,7 @@ struct Named {
   KeyCode key;
 };
 
-constexpr std::array<Named, 14> kSpecial{{{"Escape", KeyCode::Escape},
+constexpr std::array<Named, 12> kSpecial{{{"Escape", KeyCode::Escape},
                                           {"Space", KeyCode::Space},
                                           {"Return", KeyCode::Return},
                                           {"LeftShift", KeyCode::LeftShift},
@@ -22,9 +21,7 @@ constexpr std::array<Named, 14> kSpecial{{{"Escape", KeyCode::Escape},
                                           {"Up", KeyCode::UpArrow},
                                           {"Down", KeyCode::DownArrow},
                                           {"Left", KeyCode::LeftArrow},
-                                          {"Right", KeyCode::RightArrow},
-                                          {"None", KeyCode::None},
-                                          {"None", KeyCode::None}}};
+                                          {"Right", KeyCode::RightArrow}}};
 
 }  // namespace
 
@@ -37,23 +34,8 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     return std::nullopt;
   }
   for (const Named& n : kSpecial)
-    if (n.name == name && n.key != KeyCode::None) return n.key;
+    if (n.name == name) return n.key;
   return std::nullopt;
-}
-
-std::string_view KeyCodeName(KeyCode key) {
-  static std::array<std::string, 36> singles = [] {
-    std::array<std::string, 36> a;
-    for (int i = 0; i < 26; ++i) a[i] = std::string(1, static_cast<char>('A' + i));
-    for (int i = 0; i < 10; ++i) a[26 + i] = std::string(1, static_cast<char>('0' + i));
-    return a;
-  }();
-  int k = static_cast<int>(key);
-  if (k >= static_cast<int>(KeyCode::A) && k <= static_cast<int>(KeyCode::Alpha9))
-    return singles[k - static_cast<int>(KeyCode::A)];
-  for (const Named& n : kSpecial)
-    if (n.key == key) return n.name;
-  return "None";
 }
 
 }  // namespace ca

@@ -16,6 +16,5 @@ enum class KeyCode {
 // Names as scripts write them: letters, digits, Escape, Space, Return,
 // LeftShift, Up, Down, Left, Right (and a few more).
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
-std::string_view KeyCodeName(KeyCode key);
 
 }  // namespace ca

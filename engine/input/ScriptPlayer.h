@@ -13,7 +13,6 @@ class ScriptPlayer : public EngineSystem {
  public:
   ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
   void frameStart() override;
-  bool finished() const { return next_ >= commands_.size() && waitFrames_ == 0 && releases_.empty(); }
 
  private:
   void run(const ScriptCommand& c);

@@ -31,7 +31,6 @@ class Component : public Object {
   virtual bool enabledSelf() const { return true; }
   // Awake has run, OnEnable has run and OnDisable has not run since.
   bool isLive() const { return live_; }
-  bool hasWoken() const { return awoken_; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -77,13 +77,6 @@ const json& SceneFile::rawPrefab(const std::string& prefabName) {
   return prefabCache_[prefabName] = std::move(node);
 }
 
-json SceneFile::loadPrefab(const std::string& prefabName) {
-  json node = rawPrefab(prefabName);
-  std::vector<std::string> stack{prefabName};
-  expand(node, (contentDir_ / "prefabs" / (prefabName + ".json")).string(), "", stack);
-  return node;
-}
-
 void SceneFile::expand(json& node, const std::string& file, const std::string& parentPath, std::vector<std::string>& stack) {
   if (!node.is_object()) throw SceneError(file + ": under \"" + parentPath + "\": expected an object node, got " + node.dump());
   std::string path = childPath(parentPath, node);

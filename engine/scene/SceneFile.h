@@ -22,8 +22,6 @@ class SceneFile {
 
   // The scene's root nodes, prefabs expanded. Throws SceneError.
   nlohmann::json loadScene(const std::string& sceneName);
-  // One prefab's root node, expanded. Throws SceneError.
-  nlohmann::json loadPrefab(const std::string& prefabName);
   std::filesystem::path scenePath(const std::string& sceneName) const;
   static nlohmann::json ReadJson(const std::filesystem::path& file);
 
