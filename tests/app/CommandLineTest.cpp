@@ -22,7 +22,7 @@ class CommandLine : public ::testing::Test {
 
 TEST_F(CommandLine, HelpListsTheOptions) {
   ProgramResult r = RunProgram("--help");
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 0) << r.why();
   for (const char* option : {"--headless", "--data-dir", "--seed", "--scene", "--frames", "--seconds", "--script",
                              "--dump-state", "--watch"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;

@@ -34,7 +34,7 @@ json* Root(json& scene, const std::string& name) {
 
 TEST(Validate, DrivesEachChosenLevelAndCountsTheResults) {
   ProgramResult r = RunProgram("validate --mode LEVEL --level 1 --level 6");
-  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.code, 0) << r.out << r.why();
   EXPECT_NE(r.out.find("SCENE     ok  15 levels, 15 mega levels"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("LEVEL  1  finished  time "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("LEVEL  6  finished  time "), std::string::npos) << r.out;

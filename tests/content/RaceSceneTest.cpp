@@ -39,7 +39,7 @@ class RaceScene : public ::testing::Test {
 
 TEST_F(RaceScene, LevelOneWithTheAutopilotEndsWonOnTheResultScreen) {
   ProgramResult r = RunProgram("--mode LEVEL --level 1 --headless --autopilot --dump-state --seconds 40 " + base());
-  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_EQ(r.code, 0) << r.why();
   nlohmann::json dump = DumpOf(r);
   ASSERT_TRUE(dump.is_object()) << r.out;
   EXPECT_EQ(dump["MConstants"]["isPlayerWin"], true);
@@ -92,7 +92,7 @@ TEST_F(RaceScene, InAWindowLevelOneShowsTheCarOnAStartPointAndTheHud) {
   CA_SKIP_WITHOUT_DISPLAY();
   std::string shot = (data / "level1.png").string();
   ProgramResult r = RunProgram("--mode LEVEL --level 1 --frames 30 --dump-state --screenshot '" + shot + "' " + base());
-  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_EQ(r.code, 0) << r.why();
   nlohmann::json dump = DumpOf(r);
   ASSERT_TRUE(dump.is_object()) << r.out;
   // Level 1 starts from (-3, 0) or (3, 0) facing the course.
@@ -113,7 +113,7 @@ TEST_F(RaceScene, AMegaLevelInAWindowShowsItsCourseTextured) {
   CA_SKIP_WITHOUT_DISPLAY();
   std::string shot = (data / "mega1.png").string();
   ProgramResult r = RunProgram("--mode MEGA --level 1 --frames 30 --screenshot '" + shot + "' " + base());
-  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_EQ(r.code, 0) << r.why();
   auto image = ca::Texture::FromFile(shot);
   ASSERT_TRUE(image);
   // The story camera looks over the tall ramp, whose deck shows one of the

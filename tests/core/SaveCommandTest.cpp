@@ -1,36 +1,17 @@
 // The save tool as a user runs it: crash-arena save show FILE, save write FILE.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 
 #include "core/PlayerDataSerializeable.h"
 #include "core/save/SaveCodec.h"
+#include "support/Program.h"
 #include "support/TempDir.h"
 
 using namespace ca;
 using save::SaveCodec;
 
 namespace {
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-// `args` are quoted for the shell already.
-Outcome CrashArena(const TempDir& dir, const std::string& args) {
-  std::string errFile = (dir / "stderr").string();
-  FILE* p = popen((std::string(CA_BINARY) + " " + args + " 2>'" + errFile + "'").c_str(), "r");
-  std::string out;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  int status = pclose(p);
-  std::ifstream err(errFile);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, std::string(std::istreambuf_iterator<char>(err), {})};
-}
 
 std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
@@ -43,27 +24,27 @@ TEST(SaveCommand, ShowsAndWritesFilesAndRefusesBadInputWithCodeTwo) {
   const std::vector<uint8_t> bytes = SaveCodec::Encode(p);
   TempDir::Write(dir / "GameState.Gd", bytes);
 
-  Outcome shown = CrashArena(dir, "save show " + Quoted(dir / "GameState.Gd"));
+  ProgramResult shown = RunProgram("save show " + Quoted(dir / "GameState.Gd"));
   ASSERT_EQ(shown.code, 0) << shown.err;
   EXPECT_EQ(nlohmann::ordered_json::parse(shown.out), SaveCodec::ToJson(p));
 
   std::ofstream(dir / "in.json") << shown.out;
-  Outcome written = CrashArena(dir, "save write " + Quoted(dir / "copy.Gd") + " < " + Quoted(dir / "in.json"));
+  ProgramResult written = RunProgram("save write " + Quoted(dir / "copy.Gd") + " < " + Quoted(dir / "in.json"));
   ASSERT_EQ(written.code, 0) << written.err;
   EXPECT_EQ(TempDir::Read(dir / "copy.Gd"), bytes);
 
   std::ofstream(dir / "bad.json") << R"({"PlayerGold": "many"})";
-  Outcome refused = CrashArena(dir, "save write " + Quoted(dir / "never.Gd") + " < " + Quoted(dir / "bad.json"));
+  ProgramResult refused = RunProgram("save write " + Quoted(dir / "never.Gd") + " < " + Quoted(dir / "bad.json"));
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.err.find("PlayerGold: expected a 32-bit integer"), std::string::npos) << refused.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "never.Gd"));
 
-  Outcome notASave = CrashArena(dir, "save show " + Quoted(dir / "bad.json"));
+  ProgramResult notASave = RunProgram("save show " + Quoted(dir / "bad.json"));
   EXPECT_EQ(notASave.code, 2);
   EXPECT_NE(notASave.err.find("not an MS-NRBF stream"), std::string::npos) << notASave.err;
   EXPECT_EQ(notASave.out, "");
 
-  EXPECT_EQ(CrashArena(dir, "save").code, 2);
+  EXPECT_EQ(RunProgram("save").code, 2);
 }
 
 }  // namespace

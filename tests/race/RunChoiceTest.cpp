@@ -2,19 +2,13 @@
 // crash-arena --mode M --level N [--car N], and the race section of the state dump.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sys/wait.h>
+
+#include "support/Program.h"
 
 namespace {
-
-struct Result {
-  int code;
-  std::string out, err;
-};
 
 class RunChoiceTest : public ::testing::Test {
  protected:
@@ -24,25 +18,12 @@ class RunChoiceTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  Result Run(const std::string& args) {
-    std::string err = (dir / "stderr").string();
-    std::string cmd = std::string(CA_BINARY) + " --headless --content '" CA_TEST_FIXTURES "/race' --data-dir '" +
-                      (dir / "data").string() + "' " + args + " 2>'" + err + "'";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    int status = pclose(pipe);
-    std::string errText;
-    if (FILE* f = fopen(err.c_str(), "r")) {
-      while (size_t n = fread(buf.data(), 1, buf.size(), f)) errText.append(buf.data(), n);
-      fclose(f);
-    }
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, errText};
+  ProgramResult Run(const std::string& args) {
+    return RunProgram("--headless --content '" CA_TEST_FIXTURES "/race' --data-dir '" + (dir / "data").string() + "' " + args);
   }
   nlohmann::json Dump(const std::string& args) {
-    Result r = Run(args + " --dump-state");
-    EXPECT_EQ(r.code, 0) << r.err;
+    ProgramResult r = Run(args + " --dump-state");
+    EXPECT_EQ(r.code, 0) << r.why();
     return nlohmann::json::parse(r.out);
   }
   std::filesystem::path dir;
@@ -92,7 +73,7 @@ TEST_F(RunChoiceTest, BadChoicesExitWithTwoAndSayWhy) {
                  Case{"--mode LEVEL --level 9", "--level 9: the scene has no such level"},
                  Case{"--mode MEGA --level 3", "--level 3: the scene has no such level"},
                  Case{"--mode LEVEL --car 4", "--car 4: the scene has cars 1 to 3"}}) {
-    Result r = Run(std::string(c.args) + " --frames 1");
+    ProgramResult r = Run(std::string(c.args) + " --frames 1");
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
   }

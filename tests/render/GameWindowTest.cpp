@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
-#include <sys/wait.h>
 
 #include "support/Display.h"
+#include "support/Program.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -58,17 +57,12 @@ class GameWindow : public ::testing::Test {
   // Runs the game on the test scene; returns the state dump.
   nlohmann::json run(const std::string& scriptText) {
     std::ofstream(script) << scriptText;
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + CA_BINARY + " --content '" CA_TEST_FIXTURES "/render'" +
-                      " --data-dir '" + (content.dir() / "data").string() + "' --scene RenderTest --frames 12" +
-                      " --screenshot '" + shot.string() + "' --script '" + script.string() + "'" +
-                      " --dump-state --watch Marker --watch HiddenMarker 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    return nlohmann::json::parse(out, nullptr, false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ProgramResult r = RunProgram("--content '" CA_TEST_FIXTURES "/render' --data-dir '" + (content.dir() / "data").string() +
+                                 "' --scene RenderTest --frames 12 --screenshot '" + shot.string() + "' --script '" +
+                                 script.string() + "' --dump-state --watch Marker --watch HiddenMarker");
+    EXPECT_EQ(r.code, 0) << r.why();
+    return nlohmann::json::parse(r.out, nullptr, false);
   }
   Picture load() {
     Picture p;
