@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/Tilt.h"
 #include "engine/render/Screen.h"
 
 namespace ca {
@@ -43,6 +44,15 @@ float AxisValue(SDL_GameController* c, SDL_GameControllerAxis a) {
   return (v - std::copysign(dead, v)) / (1 - dead);
 }
 
+ScreenTurn TurnOf(SDL_DisplayOrientation o) {
+  switch (o) {
+    case SDL_ORIENTATION_LANDSCAPE: return ScreenTurn::LandscapeRightSideUp;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenTurn::LandscapeLeftSideUp;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return ScreenTurn::PortraitUpsideDown;
+    default: return ScreenTurn::Portrait;
+  }
+}
+
 }  // namespace
 
 SdlInput::SdlInput(std::function<float()> pixelsPerPoint, std::function<void()> onQuit)
@@ -50,11 +60,25 @@ SdlInput::SdlInput(std::function<float()> pixelsPerPoint, std::function<void()> 
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     Log::Warning(std::string("no game controllers: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  openAccelerometer();
 }
 
 SdlInput::~SdlInput() {
   for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (sensors_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+}
+
+// The device's own accelerometer (a phone's; desktops rarely have one).
+void SdlInput::openAccelerometer() {
+  sensors_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+  if (!sensors_) return;
+  for (int i = 0; i < SDL_NumSensors(); ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && (accelerometer_ = SDL_SensorOpen(i))) {
+      Log::Info(std::string("tilt steering from the accelerometer: ") + (SDL_SensorGetName(accelerometer_) ? SDL_SensorGetName(accelerometer_) : "unnamed"));
+      return;
+    }
 }
 
 void SdlInput::frameStart() {
@@ -63,6 +87,7 @@ void SdlInput::frameStart() {
   while (SDL_PollEvent(&e)) handle(e);
   publishTouches();
   feedControllers();
+  feedTilt();
 }
 
 void SdlInput::ageTouches() {
@@ -158,6 +183,7 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
         controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+        if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL)) SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE);
         Log::Info(std::string("game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
       }
       break;
@@ -166,7 +192,7 @@ void SdlInput::handle(const SDL_Event& e) {
       if (it != controllers_.end()) {
         SDL_GameControllerClose(it->second);
         controllers_.erase(it);
-        for (const char* axis : {"Horizontal", "Vertical", "Handbrake", "Boost"}) Input::SetAxis(axis, 0);
+        for (const char* axis : {"Horizontal", "Vertical", "Handbrake", "Boost", "Tilt"}) Input::SetAxis(axis, 0);
       }
       break;
     }
@@ -200,6 +226,22 @@ void SdlInput::feedControllers() {
   Input::SetAxis("Vertical", v);
   Input::SetAxis("Handbrake", brake);
   Input::SetAxis("Boost", boost);
+}
+
+// The "Tilt" axis: the stronger lean of the device and of any controller
+// with a motion sensor; left alone when there is neither.
+void SdlInput::feedTilt() {
+  std::optional<float> tilt;
+  auto lean = [&](float value) {
+    if (!tilt || std::fabs(value) > std::fabs(*tilt)) tilt = value;
+  };
+  float data[3] = {0, 0, 0};
+  if (accelerometer_ && SDL_SensorGetData(accelerometer_, data, 3) == 0)
+    lean(TiltFromAcceleration({data[0], data[1], data[2]}, ScreenRightInSensorAxes(TurnOf(SDL_GetDisplayOrientation(0)))));
+  for (auto& [id, c] : controllers_)
+    if (SDL_GameControllerIsSensorEnabled(c, SDL_SENSOR_ACCEL) && SDL_GameControllerGetSensorData(c, SDL_SENSOR_ACCEL, data, 3) == 0)
+      lean(TiltFromAcceleration({data[0], data[1], data[2]}, ScreenRightInSensorAxes(ScreenTurn::Portrait)));
+  if (tilt) Input::SetAxis("Tilt", *tilt);
 }
 
 }  // namespace ca

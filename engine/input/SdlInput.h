@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -9,14 +10,17 @@
 
 union SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;
+struct _SDL_Sensor;
+typedef struct _SDL_Sensor SDL_Sensor;
 
 namespace ca {
 
 // Feeds the window's events into Input at the start of each frame: keys (the
 // device's back key as Escape), the left mouse button as one touch, touch
 // fingers, the scroll wheel, and game controllers (left stick and d-pad
-// steer, triggers drive, A handbrake, X boost, Start is Escape). Closing the
-// window calls `onQuit`.
+// steer, triggers drive, A handbrake, X boost, Start is Escape), and the
+// "Tilt" axis from the device's accelerometer or a controller's motion
+// sensor. Closing the window calls `onQuit`.
 class SdlInput final : public EngineSystem {
  public:
   // `pixelsPerPoint` turns window coordinates into pixels (high-density screens).
@@ -39,6 +43,8 @@ class SdlInput final : public EngineSystem {
   void move(int finger, Vector2 pixel);
   void release(int finger, Vector2 pixel);
   void feedControllers();
+  void openAccelerometer();
+  void feedTilt();
   Vector2 mousePixel(int x, int y) const;
   int fingerFor(int64_t sdlFinger);
 
@@ -52,6 +58,8 @@ class SdlInput final : public EngineSystem {
   std::map<int64_t, int> fingerIds_;
   int nextFinger_ = 1;
   std::map<int32_t, SDL_GameController*> controllers_;
+  bool sensors_ = false;
+  SDL_Sensor* accelerometer_ = nullptr;
 };
 
 }  // namespace ca
