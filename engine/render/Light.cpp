@@ -6,7 +6,9 @@ namespace ca {
 
 CA_REGISTER_COMPONENT(Light)
 
-void Light::DeclareSchema(SchemaBuilder<Light>& s) { s.field("color", &Light::color).field("intensity", &Light::intensity); }
+void Light::DeclareSchema(SchemaBuilder<Light>& s) {
+  s.field("color", &Light::color).field("intensity", &Light::intensity).field("shadows", &Light::shadows);
+}
 
 Light* Light::sun() {
   const auto& lights = LiveList<Light>::items();

@@ -5,6 +5,9 @@
 
 namespace ca {
 
+// Whether the sun casts shadows: none, or soft-edged ones.
+enum class LightShadows { None, Soft };
+
 // The sun: a directional light shining along its object's forward. The first
 // live one lights the scene.
 class Light : public Behaviour {
@@ -12,6 +15,8 @@ class Light : public Behaviour {
  public:
   Color color = Color::white();
   float intensity = 1.0f;
+  // Shadows of the casting mesh renderers near the drawing camera.
+  LightShadows shadows = LightShadows::Soft;
 
   static Light* sun();
   void OnEnable() override;
@@ -20,3 +25,5 @@ class Light : public Behaviour {
 };
 
 }  // namespace ca
+
+CA_ENUM_NAMES(ca::LightShadows, "None", "Soft")

@@ -11,7 +11,11 @@ namespace ca {
 
 CA_REGISTER_COMPONENT(MeshRenderer)
 
-void MeshRenderer::DeclareSchema(SchemaBuilder<MeshRenderer>& s) { s.field("material", &MeshRenderer::material); }
+void MeshRenderer::DeclareSchema(SchemaBuilder<MeshRenderer>& s) {
+  s.field("material", &MeshRenderer::material)
+      .field("castShadows", &MeshRenderer::castShadows)
+      .field("receiveShadows", &MeshRenderer::receiveShadows);
+}
 
 MeshFilter* MeshRenderer::filter() const { return gameObject().GetComponent<MeshFilter>(); }
 

@@ -14,6 +14,9 @@ class MeshRenderer : public Behaviour {
   CA_COMPONENT(MeshRenderer)
  public:
   Asset<Material> material;  // none: the built-in "Default"
+  // The sun's shadows; only lit, opaque materials cast them and lit ones receive them.
+  bool castShadows = true;
+  bool receiveShadows = true;
 
   MeshFilter* filter() const;
   // The mesh's bounds in world space (empty at the object's position without a mesh).

@@ -1,6 +1,8 @@
 // The OpenGL renderer in a real (hidden) window: what each camera sees.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
@@ -121,6 +123,64 @@ TEST_F(GlRender, LitMaterialsShadeByTheSunAndTheAmbientLight) {
   EXPECT_GE(at(0.5f, 0.5f).r, 250);
 }
 
+// A 2 m box on a white plane, seen from straight above; the sun comes down at
+// 45° from -X, so the box's shadow covers the ground from x = 1 to x = 3.
+TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 10, 0};
+  cam->transform().setEulerAngles({90, 0, 0});
+  GameObject* plane = GameObject::Create("Ground");
+  plane->transform().localScale = {3, 1, 3};
+  plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+  auto* ground = plane->AddComponent<MeshRenderer>();
+  ground->material = AssetLoader<Material>::Load("Lit/#ffffff");
+  GameObject* b = box("Lit/#ffffff", {0, 1, 0});
+  b->transform().localScale = {2, 2, 2};
+  auto* caster = b->GetComponent<MeshRenderer>();
+  GameObject* sunObject = GameObject::Create("Sun");
+  sunObject->transform().setEulerAngles({45, 90, 0});
+  auto* sun = sunObject->AddComponent<Light>();
+
+  auto seen = [&](Vector3 world) {
+    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
+    return at(v.x, 1 - v.y).r;
+  };
+  // Ambient 0.2 plus the sun at 45°: 0.2 + cos 45° of white, 231; in shadow the ambient alone, 51.
+  const int lit = 231, dark = 51;
+  EXPECT_NEAR(seen({2, 0, 0}), dark, 15) << "the middle of the shadow";
+  EXPECT_NEAR(seen({2.6f, 0, 0.6f}), dark, 15);
+  EXPECT_EQ(renderer->stats().shadowCasters, 2);  // the box, and the plane, all of whose faces look at the sun
+  // The rest of the plane, the sun's side and beside the shadow, is fully lit,
+  // and so is the box's top: no speckles of a surface shadowing itself.
+  for (Vector3 p : {Vector3{-2.5f, 0, 0}, {-6, 0, -3}, {2, 0, 3}, {2, 0, -3}, {5, 0, 0}, {7, 0, 2}, {-8, 0, 4}, {0, 2, 0}})
+    EXPECT_NEAR(seen(p), lit, 6) << "at " << p.x << ", " << p.y << ", " << p.z;
+
+  // Each switch that takes the shadow away leaves the same ground lit.
+  struct Case {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"the light casts no shadows", [&] { sun->shadows = LightShadows::None; }},
+      {"the box casts none", [&] { caster->castShadows = false; }},
+      {"the ground receives none", [&] { ground->receiveShadows = false; }},
+      {"the box is unlit", [&] { caster->material = AssetLoader<Material>::Load("Unlit/#ffffff"); }},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    redraw();
+    EXPECT_NEAR(seen({2, 0, 0}), lit, 6) << c.what;
+    EXPECT_NEAR(seen({2.6f, 0, 0.6f}), lit, 6) << c.what;
+    sun->shadows = LightShadows::Soft;
+    caster->castShadows = true;
+    ground->receiveShadows = true;
+    caster->material = AssetLoader<Material>::Load("Lit/#ffffff");
+  }
+  redraw();
+  EXPECT_NEAR(seen({2, 0, 0}), dark, 15) << "every switch back on";
+}
+
 TEST_F(GlRender, LayerCullDistancesHideFarObjects) {
   Camera* cam = camera(Color::black());
   box("Unlit/#ffffff", {0, 0, 30}, 14)->transform().localScale = {8, 8, 1};
@@ -205,6 +265,7 @@ TEST(GlslEs, EveryShaderCompilesAsEs300) {
     const char* fragment;
   };
   const Pair shaders[] = {{"mesh", gl::kMeshVertex, gl::kMeshFragment},
+                          {"shadow depth", gl::kShadowVertex, gl::kShadowFragment},
                           {"sky", gl::kSkyVertex, gl::kSkyFragment},
                           {"ui", gl::kUiVertex, gl::kUiFragment}};
   for (const Pair& s : shaders) {

@@ -62,6 +62,7 @@ struct GlRenderer::Item {
   Matrix4 model;
   std::array<float, 9> normal;
   float distance;
+  bool receivesShadows;
 };
 
 GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
@@ -69,6 +70,7 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
                                       WithHeader(kMeshFragment, Dialect::Desktop330, true));
   sky_ = std::make_unique<GlProgram>("sky", WithHeader(kSkyVertex, Dialect::Desktop330, false),
                                      WithHeader(kSkyFragment, Dialect::Desktop330, true));
+  shadowMap_ = std::make_unique<GlShadowMap>();
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -172,6 +174,15 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
 void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
   Matrix4 viewProjection = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
+  Light* sun = Light::sun();
+  bool shadows = sun && sun->shadows != LightShadows::None && shadowMap_->ok();
+  if (shadows) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    stats_.shadowCasters = shadowMap_->render(*sun, camera, aspect);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+  }
   RenderSettings* settings = RenderSettings::active();
   if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) drawSky(*settings->skybox.get(), camera, aspect);
 
@@ -196,7 +207,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*f->mesh.get());
     if (!mesh) continue;
-    Item item{mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance};
+    Item item{mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance,
+              shadows && r->receiveShadows};
     (item.material->blends() ? blended_ : opaque_).push_back(item);
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.material < b.material; });
@@ -205,7 +217,14 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   glUseProgram(mesh_->id());
   glUniformMatrix4fv(mesh_->uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
   glUniform1i(mesh_->uniform("uTexture"), 0);
-  Light* sun = Light::sun();
+  glUniform1i(mesh_->uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+  glActiveTexture(GL_TEXTURE0);
+  if (shadows) {
+    glUniformMatrix4fv(mesh_->uniform("uWorldToShadow"), 1, GL_FALSE, shadowMap_->worldToMap().data());
+    glUniform1f(mesh_->uniform("uShadowTexel"), 1.0f / GlShadowMap::kResolution);
+  }
   Vector3 dir = sun ? sun->transform().forward() : Vector3::down();
   Color light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity} : Color::black();
   Color ambient = settings ? settings->ambientLight : kDefaultAmbient;
@@ -220,10 +239,15 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   const Material* current = nullptr;
+  int shadowed = -1;
   auto draw = [&](const Item& it) {
     if (it.material != current) {
       current = it.material;
       useMaterial(*current, current->shader == Shader::Lit ? kLit : kUnlit);
+    }
+    if (shadowed != (it.receivesShadows ? 1 : 0)) {
+      shadowed = it.receivesShadows ? 1 : 0;
+      glUniform1i(mesh_->uniform("uShadowed"), shadowed);
     }
     glUniformMatrix4fv(mesh_->uniform("uModel"), 1, GL_FALSE, it.model.data());
     glUniformMatrix3fv(mesh_->uniform("uNormalMatrix"), 1, GL_FALSE, it.normal.data());

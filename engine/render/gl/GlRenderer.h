@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShadowMap.h"
 
 namespace ca {
 class Camera;
@@ -20,9 +21,10 @@ class SdlWindow;
 
 namespace ca::gl {
 
-// Draws the scene through OpenGL 3.3 core: the sky, the live mesh renderers
-// seen by the drawing camera (culled by frustum and per-layer distance), the
-// particles, then the overlays; shows the frame and takes screenshots.
+// Draws the scene through OpenGL 3.3 core: the sun's shadow map, the sky, the
+// live mesh renderers seen by the drawing camera (culled by frustum and
+// per-layer distance), the particles, then the overlays; shows the frame and
+// takes screenshots.
 class GlRenderer final : public Renderer {
  public:
   // The window's context must be current.
@@ -47,6 +49,7 @@ class GlRenderer final : public Renderer {
     int drawn = 0;   // mesh renderers drawn
     int culled = 0;  // mesh renderers out of view or beyond their layer's distance
     int particles = 0;
+    int shadowCasters = 0;  // mesh renderers drawn into the shadow map
   };
   const Stats& stats() const { return stats_; }
 
@@ -61,6 +64,7 @@ class GlRenderer final : public Renderer {
   SdlWindow& window_;
   std::unique_ptr<GlProgram> mesh_;
   std::unique_ptr<GlProgram> sky_;
+  std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
   std::shared_ptr<Texture> white_;

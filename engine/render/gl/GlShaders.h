@@ -11,6 +11,9 @@ std::string WithHeader(const char* body, Dialect dialect, bool fragment);
 // Meshes (lit, unlit, vertex-colour alpha) and particles.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The depth of shadow casters seen from the sun.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 // The sky, drawn as one screen-filling triangle behind everything.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
