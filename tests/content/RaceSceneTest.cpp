@@ -58,6 +58,24 @@ TEST_F(RaceScene, WithoutTheAutopilotTheCarWaitsOnTheStartLine) {
   EXPECT_EQ(dump["race"]["resultPanel"], false);
 }
 
+// Level 1 opens on its story camera: READY stands for most of the wait, GO!
+// for its last seconds, and the release takes both away.
+TEST_F(RaceScene, TheCountdownSaysReadyThenGoAndGoesWithTheRelease) {
+  const struct {
+    double seconds;
+    bool ready, go;
+  } cases[] = {{5, true, false}, {12.5, false, true}, {15, false, false}};
+  for (const auto& c : cases) {
+    ProgramResult r = RunProgram("--mode LEVEL --level 1 --headless --dump-state --seconds " + std::to_string(c.seconds) +
+                                 " --watch HUD/Countdown/Texts/Ready --watch HUD/Countdown/Texts/Go " + base());
+    nlohmann::json dump = DumpOf(r);
+    ASSERT_TRUE(dump.is_object()) << r.why();
+    EXPECT_EQ(dump["watch"]["HUD/Countdown/Texts/Ready"]["activeInHierarchy"], c.ready) << c.seconds << " s";
+    EXPECT_EQ(dump["watch"]["HUD/Countdown/Texts/Go"]["activeInHierarchy"], c.go) << c.seconds << " s";
+    EXPECT_EQ(dump["MConstants"]["isGameStarted"], c.seconds > 14) << c.seconds << " s";
+  }
+}
+
 TEST_F(RaceScene, TheHudControlsReachTheirOperations) {
   struct Case {
     const char* mode;
