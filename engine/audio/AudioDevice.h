@@ -13,6 +13,7 @@ struct VoiceState {
   uint32_t playCount = 0;  // a new count restarts the voice
   std::shared_ptr<const AudioClip> clip;
   float gain = 1;  // source volume × listener volume (0 when muted or paused)
+  float pan = 0;  // -1 left .. 1 right, constant power; 0 plays both sides at the gain
   float pitch = 1;
   bool loop = false;
   double delay = 0;  // seconds until a new voice starts

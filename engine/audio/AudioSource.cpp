@@ -17,6 +17,9 @@ void AudioSource::DeclareSchema(SchemaBuilder<AudioSource>& s) {
       .field("loop", &AudioSource::loop)
       .field("mute", &AudioSource::mute)
       .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("spatialBlend", &AudioSource::spatialBlend)
+      .field("minDistance", &AudioSource::minDistance)
+      .field("maxDistance", &AudioSource::maxDistance)
       .op("Play", &AudioSource::Play)
       .op("PlayDelayed", &AudioSource::PlayDelayedOp)
       .op("Stop", &AudioSource::Stop);

@@ -7,9 +7,12 @@
 
 namespace ca {
 
-// Plays a clip, once or looping, at a volume (0..1) and pitch (speed). Sound
-// is not placed in space. Playback runs in real time, whatever the game's
-// time scale, and keeps the same state with or without a sound device.
+// Plays a clip, once or looping, at a volume (0..1) and pitch (speed).
+// With `spatialBlend` 1 the sound is placed at the object: it rolls off with
+// its distance from the listener and pans to the listener's side it is on;
+// 0 (the default) plays it flat, the same everywhere; values between mix
+// the two. Playback runs in real time, whatever the game's time scale, and
+// keeps the same state with or without a sound device.
 class AudioSource : public Behaviour {
   CA_COMPONENT(AudioSource)
  public:
@@ -19,6 +22,9 @@ class AudioSource : public Behaviour {
   bool loop = false;
   bool mute = false;
   bool playOnAwake = true;
+  float spatialBlend = 0.0f;   // 0 flat .. 1 placed in the world
+  float minDistance = 5.0f;    // metres: full volume inside it
+  float maxDistance = 200.0f;  // metres: silent beyond it
 
   void Play();
   // Starts playing `delay` seconds from now (real time).

@@ -6,12 +6,22 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 
 namespace ca {
 
 namespace {
 void Callback(void* self, Uint8* stream, int bytes) {
   static_cast<SdlAudioDevice*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+// Constant-power pan (left² + right² stays 2), scaled so the middle plays
+// each side at the voice's own gain, exactly as an unpanned voice.
+std::pair<float, float> PanGains(float pan) {
+  if (pan == 0) return {1.0f, 1.0f};
+  constexpr float kSqrt2 = 1.41421356f;
+  float angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * Mathf::PI / 4;
+  return {kSqrt2 * std::cos(angle), kSqrt2 * std::sin(angle)};
 }
 }  // namespace
 
@@ -51,12 +61,15 @@ void SdlAudioDevice::submit(std::vector<VoiceState> states) {
   for (VoiceState& s : states) {
     auto key = std::make_pair(s.source, s.playCount);
     auto it = voices_.find(key);
+    auto [left, right] = PanGains(s.pan);
     Voice v;
-    if (it != voices_.end()) {
-      v = it->second;
-    } else {
+    if (it != voices_.end()) v = it->second;
+    v.targetLeft = s.gain * left;
+    v.targetRight = s.gain * right;
+    if (it == voices_.end()) {
       v.delaySamples = s.delay * AudioClip::kSampleRate;
-      v.gain = s.gain;
+      v.gainLeft = v.targetLeft;
+      v.gainRight = v.targetRight;
     }
     v.state = std::move(s);
     // A finished voice stays (silent) while its source still reports it, so it never starts over.
@@ -88,9 +101,10 @@ void SdlAudioDevice::mix(float* out, int frames) {
       size_t b = a + 1 < samples.size() ? a + 1 : (v.state.loop ? 0 : a);
       float f = static_cast<float>(v.position - static_cast<double>(a));
       float sample = samples[a] + (samples[b] - samples[a]) * f;
-      v.gain += (v.state.gain - v.gain) * 0.002f;
-      out[i * 2] += sample * v.gain;
-      out[i * 2 + 1] += sample * v.gain;
+      v.gainLeft += (v.targetLeft - v.gainLeft) * 0.002f;
+      v.gainRight += (v.targetRight - v.gainRight) * 0.002f;
+      out[i * 2] += sample * v.gainLeft;
+      out[i * 2 + 1] += sample * v.gainRight;
       v.position += v.state.pitch;
     }
   }

@@ -25,7 +25,10 @@ class SdlAudioDevice final : public AudioDevice {
     VoiceState state;
     double position = 0;  // in samples of the clip
     double delaySamples = 0;
-    float gain = 0;       // smoothed towards state.gain, so changes do not click
+    // Each side's gain (the voice's gain through its pan), and the level it
+    // moves towards sample by sample, so changes do not click.
+    float gainLeft = 0, gainRight = 0;
+    float targetLeft = 0, targetRight = 0;
     bool finished = false;
   };
   uint32_t device_ = 0;
