@@ -17,7 +17,7 @@ class AudioClip {
 
 // How scene files name sounds: `sounds/NAME.wav` under the content folder,
 // else one we generate: "EngineHum" and "Skid" (seamless loops),
-// "PickChime", "Explosion", "Click". No sound file is fetched.
+// "PickChime", "Explosion", "Crash", "Click". No sound file is fetched.
 namespace Sounds {
 std::shared_ptr<AudioClip> Load(const std::string& name);
 std::shared_ptr<AudioClip> Generate(const std::string& name);

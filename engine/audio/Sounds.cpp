@@ -95,6 +95,24 @@ std::shared_ptr<AudioClip> Explosion(const std::string& name) {
   return c;
 }
 
+// A car hitting something: a low thud, a short crunch of noise and the ring of
+// bent metal (partials that are not harmonics of one another).
+std::shared_ptr<AudioClip> Crash(const std::string& name) {
+  auto c = Make(name, 0.8f);
+  Noise n;
+  float lp = 0;
+  const float metal[] = {523.0f, 1231.0f, 2177.0f};
+  for (size_t i = 0; i < c->samples.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    lp += 0.35f * (n.next() - lp);
+    float thud = std::sin(2 * Mathf::PI * 70.0f * t) * std::exp(-12 * t);
+    float ring = 0;
+    for (float f : metal) ring += std::sin(2 * Mathf::PI * f * t) * std::exp(-7 * t);
+    c->samples[i] = std::clamp(0.7f * thud + 0.8f * lp * std::exp(-14 * t) + 0.08f * ring, -1.0f, 1.0f);
+  }
+  return c;
+}
+
 std::shared_ptr<AudioClip> Click(const std::string& name) {
   auto c = Make(name, 0.04f);
   for (size_t i = 0; i < c->samples.size(); ++i) {
@@ -150,6 +168,7 @@ std::shared_ptr<AudioClip> Generate(const std::string& name) {
   if (name == "Skid") return Skid(name);
   if (name == "PickChime") return PickChime(name);
   if (name == "Explosion") return Explosion(name);
+  if (name == "Crash") return Crash(name);
   if (name == "Click") return Click(name);
   return nullptr;
 }

@@ -26,7 +26,7 @@ float Peak(const std::vector<float>& s) {
 }
 
 TEST(Sounds, GeneratedSoundsAreAudibleAndInRange) {
-  for (const char* name : {"EngineHum", "Skid", "PickChime", "Explosion", "Click"}) {
+  for (const char* name : {"EngineHum", "Skid", "PickChime", "Explosion", "Crash", "Click"}) {
     auto clip = Sounds::Generate(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_GT(clip->length(), 0.01f) << name;
@@ -143,6 +143,25 @@ TEST_F(Mixer, LoopsWrapAndDroppedVoicesFallSilent) {
   EXPECT_NEAR(out[2 * 350], 0.5f, 1e-4);
   device->submit({});
   EXPECT_EQ(Peak(mix(50)), 0.0f);
+}
+
+TEST_F(Mixer, PanSplitsTheGainWithConstantPowerAndMovesWithoutAJump) {
+  VoiceState v = voice();
+  v.loop = true;
+  v.pan = 1;
+  device->submit({v});
+  auto out = mix(50);
+  EXPECT_NEAR(out[2 * 10], 0.0f, 1e-6) << "nothing on the left";
+  EXPECT_NEAR(out[2 * 10 + 1], 0.5f * std::sqrt(2.0f), 1e-5) << "the right carries the power of both sides";
+  v.pan = -0.5f;
+  device->submit({v});
+  out = mix(4000);
+  float biggestStep = 0;
+  for (int i = 1; i < 4000; ++i) biggestStep = std::max(biggestStep, std::fabs(out[2 * i + 1] - out[2 * i - 1]));
+  EXPECT_LT(biggestStep, 0.01f) << "the pan glides";
+  float left = out[2 * 3999] / 0.5f, right = out[2 * 3999 + 1] / 0.5f;
+  EXPECT_GT(left, right);
+  EXPECT_NEAR(left * left + right * right, 2.0f, 1e-3f);
 }
 
 }  // namespace
