@@ -185,6 +185,7 @@ void CarController::drive(const CarInput& in) {
   }
   if (!power) motor = 0;
   brakeInput = brake;
+  throttleInput = std::fabs(motor);
 
   float ratio = std::fabs(forward) / std::max(top, 1.0f);
   float curve = Mathf::Clamp01(1.0f - ratio * ratio * ratio);
@@ -289,9 +290,12 @@ void CarController::OnTriggerExit(Collider& other) {
 
 void CarController::OnCollisionEnter(const Collision& collision) {
   Rigidbody* rb = body_.get();
-  if (!useDamage || !rb || rb->mass <= 0) return;
+  if (!rb || rb->mass <= 0) return;
   float change = collision.impulse.magnitude() / rb->mass;
   if (change <= damageThreshold) return;
+  ++hardImpacts;
+  lastHardImpact = change;
+  if (!useDamage) return;
   damage = std::min(maxDamage, damage + (change - damageThreshold) * damagePerSpeed);
   if (damage < maxDamage) return;
   if (auto* d = GetComponent<CarDestruction>(); d && !d->isBroken()) d->BreakApart();

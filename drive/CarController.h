@@ -54,8 +54,13 @@ class CarController final : public Behaviour {
   // drives holds its handbrake); and what the car made of its input.
   CarInput input;
   float brakeInput = 0;   // above 0 while the brakes work, else 0
+  float throttleInput = 0;  // 0..1: how hard the engine pulls, either way
   float speed = 0;        // km/h, any direction
   float damage = 0;
+  // Impacts beyond damageThreshold so far (whether or not they cost damage),
+  // and the speed change of the last one in m/s: what the car's sounds follow.
+  int hardImpacts = 0;
+  float lastHardImpact = 0;
   bool engineRunning = false;
 
   void StartEngine();
