@@ -128,6 +128,9 @@ Json Prefab(const CarSpec& c) {
   Components(root).push_back(controller);
   Components(root).push_back(Json{{"type", "CarDestruction"},
                                   {"parts", Json::array({"./Cabin", "./FLModel", "./FRModel", "./RLModel", "./RRModel"})}});
+  // Placed sounds, so opponents are heard by their distance; CarSounds makes its sources.
+  Components(root).push_back(Json{{"type", "CarSounds"}, {"engineClip", "EngineHum"}, {"skidClip", "Skid"},
+                                  {"impactClip", "Crash"}});
   if (c.opponent)
     Components(root).push_back(Json{{"type", "AiCarController"}, {"maxSpeed", Num(c.aiSpeed)}, {"cornerSpeed", Num(c.aiCorner)}});
   return root;
