@@ -111,6 +111,14 @@ TEST_F(RunChoiceTest, WithoutAMenuSceneARunIsAClearFailure) {
   EXPECT_NE(r.err.find("UIScene"), std::string::npos) << r.err;
 }
 
+TEST_F(RunChoiceTest, AScriptDrivesFromItsFirstLine) {
+  // Level 5 holds the run for its story camera; the script skips it at once.
+  std::ofstream(dir / "go.script") << "call ReadyToGO.StartGame\nkey down Up\nwait 3\nquit\n";
+  nlohmann::json d = Dump("--mode LEVEL --level 5 --script '" + (dir / "go.script").string() + "'");
+  EXPECT_EQ(d["MConstants"]["isGameStarted"], true) << "the scene's own start did not hold the run again";
+  EXPECT_GT(d["race"]["playerSpeedKmh"].get<float>(), 10) << "the car drove off";
+}
+
 TEST_F(RunChoiceTest, OutsideARaceTheRaceSectionIsNull) {
   nlohmann::json d = Dump("--scene Store --frames 1");
   EXPECT_TRUE(d["race"].is_null());
