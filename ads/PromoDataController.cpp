@@ -1,7 +1,7 @@
 #include "ads/PromoDataController.h"
 
 #include "core/save/RecordFile.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 
 namespace ca {

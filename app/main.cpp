@@ -12,9 +12,9 @@
 #include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Script.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/platform/DataFolder.h"
@@ -90,7 +90,7 @@ int runGame(const RunOptions& o) {
   auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot});
   std::optional<ca::ScriptPlayer> player;
   if (!o.script.empty()) {
-    player.emplace(engine, std::move(script));
+    player.emplace(std::move(script));
     engine.addSystem(&*player);
   }
 

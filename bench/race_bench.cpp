@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include "drive/CarController.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "hud/HudMenuManager.h"

@@ -8,8 +8,8 @@
 #include <epoxy/gl.h>
 
 #include "core/MConstants.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Taps.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Light.h"

@@ -4,7 +4,7 @@
 
 #include "core/save/RecordFile.h"
 #include "core/save/SaveCodec.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/StateDump.h"
 

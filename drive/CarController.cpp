@@ -7,7 +7,7 @@
 #include "drive/CarDestruction.h"
 #include "drive/DrivingControls.h"
 #include "drive/VehicleSettings.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collision.h"
@@ -213,12 +213,12 @@ void CarController::drive(const CarInput& in) {
     if (handling_.antiLockBrakes && grounded && wheelBrake > 0 && hit.forwardSlip > 0.3f) wheelBrake *= 0.4f;
     if (!front) wheelBrake = std::max(wheelBrake, in.handbrake * handbrakeTorque);
     if (driven(i) && motor == 0 && brake == 0) wheelBrake = std::max(wheelBrake, kEngineBrake);
-    w.motorTorque = wheelTorque;
-    w.brakeTorque = wheelBrake;
+    w.input.motorTorque = wheelTorque;
+    w.input.brakeTorque = wheelBrake;
     bool handbraking = !front && in.handbrake > 0.1f;
-    w.sidewaysStiffness = (front ? handling_.frontGrip : handling_.rearGrip) * (handbraking ? handling_.handbrakeRearGrip : 1.0f);
-    w.forwardStiffness = front ? handling_.frontGrip : handling_.rearGrip;
-    w.slideStiffness = front ? handling_.frontSlide : handling_.rearSlide;
+    w.input.sidewaysStiffness = (front ? handling_.frontGrip : handling_.rearGrip) * (handbraking ? handling_.handbrakeRearGrip : 1.0f);
+    w.input.forwardStiffness = front ? handling_.frontGrip : handling_.rearGrip;
+    w.input.slideStiffness = front ? handling_.frontSlide : handling_.rearSlide;
   }
   steer(in, dt);
   assist(in);
@@ -237,7 +237,7 @@ void CarController::steer(const CarInput& in, float dt) {
   }
   steerAngle_ = Mathf::MoveTowards(steerAngle_, target, handling_.steerSpeed * dt);
   auto all = wheels();
-  for (size_t i = 0; i < all.size() && i < 2; ++i) all[i]->steerAngle = steerAngle_;
+  for (size_t i = 0; i < all.size() && i < 2; ++i) all[i]->input.steerAngle = steerAngle_;
 }
 
 void CarController::assist(const CarInput& in) {

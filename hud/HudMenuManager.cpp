@@ -9,7 +9,7 @@
 #include "core/PlayerDataController.h"
 #include "drive/CarOrbitCamera.h"
 #include "drive/DrivingControls.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "race/Timer.h"

@@ -1,7 +1,7 @@
 #include "race/CheckPoint.h"
 
 #include "drive/ChaseCamera.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"

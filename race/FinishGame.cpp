@@ -1,6 +1,6 @@
 #include "race/FinishGame.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "hud/HudMenuManager.h"
 #include "vehicles/CarLookup.h"
 

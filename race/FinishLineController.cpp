@@ -1,7 +1,7 @@
 #include "race/FinishLineController.h"
 
 #include "core/MConstants.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"

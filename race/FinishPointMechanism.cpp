@@ -1,7 +1,7 @@
 #include "race/FinishPointMechanism.h"
 
 #include "drive/AiCarController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "hud/HudMenuManager.h"
 #include "race/FinishLineController.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/MConstants.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"
 #include "race/LevelsManager.h"

@@ -1,6 +1,6 @@
 #include "race/TimerCheck.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "hud/HudMenuManager.h"
 #include "vehicles/CarLookup.h"

@@ -1,16 +1,15 @@
 #include "engine/input/ScriptPlayer.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Taps.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 
 namespace ca {
 
-ScriptPlayer::ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands)
-    : engine_(engine), commands_(std::move(commands)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
 
 void ScriptPlayer::frameStart() {
   for (KeyCode k : releases_) Input::SetKey(k, false);
@@ -73,7 +72,7 @@ void ScriptPlayer::run(const ScriptCommand& c) {
       }
       break;
     }
-    case ScriptCommand::Kind::Quit: engine_.requestQuit(); break;
+    case ScriptCommand::Kind::Quit: Application::Quit(); break;
     case ScriptCommand::Kind::Wait:
     case ScriptCommand::Kind::Frames: break;
   }

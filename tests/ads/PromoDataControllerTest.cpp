@@ -5,8 +5,8 @@
 
 #include "ads/PromoDataController.h"
 #include "core/save/SaveCodec.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TempDir.h"

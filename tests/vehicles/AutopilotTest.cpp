@@ -7,8 +7,8 @@
 
 #include "core/MConstants.h"
 #include "drive/CarController.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
