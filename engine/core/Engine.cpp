@@ -62,6 +62,7 @@ void Engine::runFrame(float unscaledDelta) {
   systems_.forEach([](EngineSystem& s) { s.frameStart(); });
   NativeMessages::Deliver();
   store_.runPendingStarts();
+  systems_.forEach([](EngineSystem& s) { s.startsDone(); });
 
   // Whole fixed steps out of scaled time, with a cap so a slow frame cannot snowball.
   fixedAccumulator_ += scaled;

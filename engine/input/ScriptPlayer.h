@@ -6,12 +6,13 @@
 
 namespace ca {
 
-// Plays a script as input, at the start of each frame.
+// Plays a script as input, in each frame once its Starts have run (the first
+// line too: a scene's own start must not undo what the script does).
 class ScriptPlayer : public EngineSystem {
  public:
   explicit ScriptPlayer(std::vector<ScriptCommand> commands);
   int rank() const override { return SystemRank::Script; }
-  void frameStart() override;
+  void startsDone() override;
 
  private:
   void run(const ScriptCommand& c);

@@ -21,6 +21,7 @@ struct Recorder final : EngineSystem {
   Recorder(std::string n, int r) : name(std::move(n)), order(r) {}
   int rank() const override { return order; }
   void frameStart() override { calls.push_back(name + ".frameStart"); }
+  void startsDone() override { calls.push_back(name + ".startsDone"); }
   void fixedStep(float) override { calls.push_back(name + ".fixedStep"); }
   void late() override { calls.push_back(name + ".late"); }
   void render() override { calls.push_back(name + ".render"); }
@@ -47,6 +48,7 @@ TEST(SystemPhases, AFrameCallsEachPhaseInOrderAndSystemsByRank) {
   engine.runFrame(0.02f);  // exactly one fixed step
   EXPECT_EQ(Joined(),
             "devices.frameStart script.frameStart audio.frameStart "
+            "devices.startsDone script.startsDone audio.startsDone "
             "devices.fixedStep script.fixedStep audio.fixedStep "
             "devices.late script.late audio.late "
             "devices.render script.render audio.render");
@@ -58,7 +60,9 @@ TEST(SystemPhases, AFrameCallsEachPhaseInOrderAndSystemsByRank) {
   engine.removeSystem(&script);
   calls.clear();
   engine.runFrame(0);
-  EXPECT_EQ(Joined(), "devices.frameStart audio.frameStart devices.late audio.late devices.render audio.render");
+  EXPECT_EQ(Joined(),
+            "devices.frameStart audio.frameStart devices.startsDone audio.startsDone devices.late audio.late "
+            "devices.render audio.render");
   engine.removeSystem(&devices);
   engine.removeSystem(&audio);
 }
@@ -72,8 +76,8 @@ TEST(SystemPhases, EqualRanksKeepTheOrderTheyWereAddedIn) {
   calls.clear();
   engine.runFrame(0);
   EXPECT_EQ(Joined(),
-            "before.frameStart first.frameStart second.frameStart before.late first.late second.late "
-            "before.render first.render second.render");
+            "before.frameStart first.frameStart second.frameStart before.startsDone first.startsDone second.startsDone "
+            "before.late first.late second.late before.render first.render second.render");
   for (Recorder* r : {&first, &second, &before}) engine.removeSystem(r);
 }
 
@@ -97,7 +101,7 @@ TEST(SystemPhases, ASystemAddedDuringAPhaseRunsInThatPhase) {
   engine.addSystem(&starter);
   calls.clear();
   engine.runFrame(0);
-  EXPECT_EQ(Joined(), "starter.frameStart added.frameStart added.late added.render");
+  EXPECT_EQ(Joined(), "starter.frameStart added.frameStart added.startsDone added.late added.render");
   engine.removeSystem(&starter.late);
   engine.removeSystem(&starter);
 }
