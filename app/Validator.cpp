@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Platform.h"
+#include "app/RunChoice.h"
 #include "app/SceneChecks.h"
 #include "core/PlayerData.h"
 #include "core/PlayerDataController.h"
@@ -29,7 +30,6 @@
 #include "hud/HudMenuManager.h"
 #include "race/Level.h"
 #include "race/LevelsManager.h"
-#include "race/RunChoice.h"
 #include "race/Timer.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/VehicleSpawner.h"

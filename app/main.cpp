@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Platform.h"
+#include "app/RunChoice.h"
 #include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
@@ -22,7 +23,6 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
-#include "race/RunChoice.h"
 #include "vehicles/Autopilot.h"
 
 namespace {

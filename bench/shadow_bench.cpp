@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/RunChoice.h"
 #include "core/MConstants.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
@@ -17,7 +18,6 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiGlOverlay.h"
-#include "race/RunChoice.h"
 #include "vehicles/Autopilot.h"
 
 namespace {

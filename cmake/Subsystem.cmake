@@ -28,18 +28,22 @@ function(ca_include_view name)
   endforeach()
 endfunction()
 
-# ca_library(NAME DIRS dirs... [SEES folders of lower layers...] [OWN our libs...] [DEPS other libs...]):
-# a static library of every source under DIRS; new files need no CMake edit.
+# ca_library(NAME DIRS dirs... [SEES folders of lower layers...] [EXCLUDE file names...]
+#            [OWN our libs...] [DEPS other libs...]):
+# a static library of every source under DIRS but those named in EXCLUDE; new files need no CMake edit.
 # Its sources and its users see DIRS and SEES only. A layer with no sources
 # yet is an interface library.
 function(ca_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;SEES;OWN;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;SEES;EXCLUDE;OWN;DEPS" ${ARGN})
   ca_include_view(${name} ${ARG_DIRS} ${ARG_SEES})
   set(view ${CMAKE_BINARY_DIR}/include/${name})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${file}$")
   endforeach()
   ca_whole(own ${ARG_OWN})
   if(sources)

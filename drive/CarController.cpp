@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drive/AiCarController.h"
 #include "drive/CarDestruction.h"
-#include "drive/DrivingControls.h"
+#include "drive/Driver.h"
 #include "drive/VehicleSettings.h"
 #include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
@@ -143,10 +142,13 @@ bool CarController::driven(size_t wheel) const {
 
 CarInput CarController::readInput() {
   if (AIController) {
-    if (auto* ai = GetComponent<AiCarController>(); ai && ai->isActiveAndEnabled()) return ai->Drive(*this);
+    if (auto* ai = GetComponent<Driver>(); ai && ai->Drives()) return ai->Drive(*this);
     return CarInput{.handbrake = 1};
   }
-  if (canControl) return DrivingControls::PlayerInput();
+  if (canControl) {
+    Driver* player = Driver::ForPlayer();
+    return player ? player->Drive(*this) : CarInput{};
+  }
   CarInput in = input;
   // Nobody drives a parked car: it holds its handbrake.
   if (in.throttle == 0 && in.brake == 0 && in.steer == 0) in.handbrake = std::max(in.handbrake, 1.0f);

@@ -14,7 +14,7 @@ void CheckPointController::DeclareSchema(SchemaBuilder<CheckPointController>& s)
       .op("setResetPoint", &CheckPointController::setResetPointByPath);
 }
 
-void CheckPointController::Awake() { instance = this; }
+void CheckPointController::Awake() { instance.claim(*this); }
 
 void CheckPointController::PlayPickSound() {
   if (pickAudioSource) pickAudioSource->Play();

@@ -37,7 +37,7 @@ Level* LevelsManager::currentModeLevel() const {
 }
 
 void LevelsManager::Awake() {
-  instance = this;
+  instance.claim(*this);
   if (MConstants::CurrentGameMode == MConstants::GAME_MODES::FREE) {
     if (freeModeLevel)
       freeModeLevel->SetActive(true);

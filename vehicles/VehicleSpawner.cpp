@@ -5,6 +5,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "drive/CarLookup.h"
 #include "drive/ChaseCamera.h"
 #include "drive/DrivingControls.h"
 #include "drive/Trailer.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/SceneManager.h"
 #include "race/CheckPointController.h"
 #include "race/LevelsManager.h"
-#include "vehicles/CarLookup.h"
 
 namespace ca {
 
@@ -113,7 +113,7 @@ CarController& VehicleSpawner::selected(const std::vector<Ref<CarController>>& c
 }
 
 void VehicleSpawner::Awake() {
-  instance = this;
+  instance.claim(*this);
   // The repair of the driving controls replaces a broken-apart car through us.
   DrivingControls::replaceBrokenCar = [](CarController& broken) {
     if (VehicleSpawner* spawner = instance.get())

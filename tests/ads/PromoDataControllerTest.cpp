@@ -70,4 +70,14 @@ TEST_F(PromoDataControllerTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults
   EXPECT_EQ(onDisk(), *store.playerData);
 }
 
+TEST_F(PromoDataControllerTest, TheStoreOfTheRunStaysWhenTheMenuSceneComesBack) {
+  PromoDataController& first = wake();
+  first.playerData->PromoListList[0].isPromoClicked = true;  // changed, not saved
+  engine->scenes().loadNow("UIScene");
+  engine->runFrame(1.0f / 60);
+  EXPECT_EQ(PromoDataController::Instance.get(), &first) << "the menu scene's new store gave way";
+  EXPECT_TRUE(PromoDataController::Instance->playerData->PromoListList[0].isPromoClicked) << "unsaved changes are not lost";
+  EXPECT_EQ(GameObject::FindObjectsOfType<PromoDataController>(true).size(), 1u) << "stores do not pile up";
+}
+
 }  // namespace

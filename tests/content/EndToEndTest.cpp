@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunChoice.h"
 #include "core/MConstants.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
@@ -18,7 +19,6 @@
 #include "hud/HudMenuManager.h"
 #include "race/Level.h"
 #include "race/LevelsManager.h"
-#include "race/RunChoice.h"
 #include "support/Program.h"
 #include "support/TempDir.h"
 #include "vehicles/Autopilot.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/RunChoice.h"
 #include "core/MConstants.h"
 #include "drive/CarController.h"
 #include "engine/base/Random.h"
@@ -14,7 +15,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "hud/HudMenuManager.h"
-#include "race/RunChoice.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/VehicleSpawner.h"
 
