@@ -1,0 +1,36 @@
+#include "track/HealthKit.h"
+
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "hud/HudMenuManager.h"
+
+namespace ca {
+
+CA_REGISTER_COMPONENT(HealthKit)
+
+void HealthKit::DeclareSchema(SchemaBuilder<HealthKit>& s) {
+  s.field("healthToIncrease", &HealthKit::healthToIncrease)
+      .field("Inner", &HealthKit::Inner)
+      .field("capCollider", &HealthKit::capCollider)
+      .op("Reactive", &HealthKit::Reactive);
+}
+
+void HealthKit::OnTriggerEnter(Collider& other) {
+  if (!other.CompareTag("Player") && !other.CompareTag("PlayerCollider")) return;
+  if (HudMenuManager* hud = HudMenuManager::instance.get())
+    hud->AddHealth(healthToIncrease);
+  else
+    Log::Error("HealthKit " + gameObject().name + ": no HUD to heal through");
+  // Used up even at full health.
+  if (Inner) Inner->SetActive(false);
+  if (capCollider) capCollider->setEnabled(false);
+  Invoke("Reactive", ReturnSeconds);
+}
+
+void HealthKit::Reactive() {
+  if (Inner) Inner->SetActive(true);
+  if (capCollider) capCollider->setEnabled(true);
+}
+
+}  // namespace ca
