@@ -12,6 +12,8 @@
 #include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
+#include "core/GameSettings.h"
+#include "core/StringTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -45,6 +47,7 @@ struct RunOptions {
   std::optional<int> car;
   bool autopilot = false;
   bool developerKeys = false;
+  std::string language;  // this run's language instead of the settings' one
 };
 
 void addRunOptions(CLI::App& app, RunOptions& o) {
@@ -70,11 +73,15 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
       ->needs(mode);
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
   app.add_flag("--dev-keys", o.developerKeys, "Developer keys in the race: P slows time, R restores it, S saves a screenshot");
+  app.add_option("--language", o.language, "Speak this language for this run, not saving it: zh or en")
+      ->check(CLI::IsMember({"zh", "en"}));
 }
 
 int runGame(const RunOptions& o) {
   if (!o.dataDir.empty()) ca::DataFolder::Set(o.dataDir);
   ca::Log::ToFile(ca::DataFolder::path() / "crash-arena.log");
+  ca::GameSettings::Load();
+  if (!o.language.empty()) ca::StringTable::SetLanguage(*ca::StringTable::Parse(o.language));
   uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
   ca::Random::InitState(seed);
   ca::Autopilot::engaged = o.autopilot;
@@ -100,9 +107,8 @@ int runGame(const RunOptions& o) {
 
   std::optional<ca::RunChoice> run;
   if (!o.mode.empty()) run = ca::RunChoice{*ca::RunChoice::ParseMode(o.mode), o.level, o.car};
-  std::string scene = run ? ca::RunChoice::RaceScene : o.scene;
-  if (run) run->applyBeforeLoad();
-  if (scene.empty()) {
+  std::string scene = o.scene;
+  if (!run && scene.empty()) {
     const auto& order = engine.scenes().buildOrder();
     if (order.empty()) {
       std::cerr << "crash-arena: no scene to start: the build order is empty and --scene is not given\n";
@@ -110,13 +116,17 @@ int runGame(const RunOptions& o) {
     }
     scene = order.front();
   }
+  std::optional<std::string> problem;
   try {
-    engine.scenes().loadNow(scene);
+    if (run)
+      problem = run->start(engine.scenes());
+    else
+      engine.scenes().loadNow(scene);
   } catch (const ca::SceneError& e) {
     std::cerr << "crash-arena: " << e.what() << "\n";
     return 1;
   }
-  if (auto problem = run ? run->applyAfterLoad() : std::nullopt) {
+  if (problem) {
     std::cerr << "crash-arena: " << *problem << "\n";
     return kBadUsage;
   }
