@@ -18,6 +18,8 @@ void HealthKit::DeclareSchema(SchemaBuilder<HealthKit>& s) {
 
 void HealthKit::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("Player") && !other.CompareTag("PlayerCollider")) return;
+  // A car of several colliders enters with each in the same step: the kit serves once.
+  if (capCollider && !capCollider->enabled()) return;
   if (HudMenuManager* hud = HudMenuManager::instance.get())
     hud->AddHealth(healthToIncrease);
   else

@@ -15,15 +15,15 @@ void VehicleSwitcher::DeclareSchema(SchemaBuilder<VehicleSwitcher>& s) {
 }
 
 void VehicleSwitcher::OnTriggerEnter(Collider& other) {
-  CarController* entering = CarOf(other);
-  if (!entering) return;
+  if (!CarOf(other)) return;
   VehicleSpawner* spawner = VehicleSpawner::instance.get();
   if (!currentCarController || !spawner) {
     Log::Error("VehicleSwitcher " + gameObject().name + (spawner ? ": no car to hand over" : ": no vehicle spawner"));
     return;
   }
-  // The car handed over drives through the zone too; it must not switch to itself.
-  if (entering == currentCarController.get()) return;
+  // Already the player's (a car of several colliders enters with each, and the
+  // car handed over may drive through again): nothing to hand over.
+  if (spawner->player.get() == &currentCarController->gameObject()) return;
   spawner->switchVehicle(*currentCarController);
   if (Particles) Particles->SetActive(false);
 }
