@@ -306,7 +306,7 @@ void TrackObjects::explosion(Vec3 at, double heading, Json& objects) {
     Json box = Object(crate, {(i % 3 - 1) * 1.1, 0.5 + (i / 3) * 1.0, 0}, {0, 15.0 * i, 0});
     AddMesh(box, "Cube", "Lit/#a8743a");
     AddBoxCollider(box);
-    Components(box).push_back(Json{{"type", "Rigidbody"}, {"mass", 25}});
+    Components(box).push_back(Json{{"type", "Rigidbody"}, {"mass", 10}});
     AddChild(blast, Layered(std::move(box), kPropLayer));
     list.push_back(path("Explosion/" + crate));
   }
