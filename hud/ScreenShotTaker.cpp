@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/DataFolder.h"

@@ -1,6 +1,6 @@
 #include "track/ControlHammer.h"
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Animator.h"
 

@@ -1,6 +1,6 @@
 #include "track/HealthKit.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "hud/HudMenuManager.h"

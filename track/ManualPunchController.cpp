@@ -1,7 +1,7 @@
 #include "track/ManualPunchController.h"
 
 #include "engine/object/GameObject.h"
-#include "vehicles/CarLookup.h"
+#include "drive/CarLookup.h"
 
 namespace ca {
 

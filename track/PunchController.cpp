@@ -1,6 +1,6 @@
 #include "track/PunchController.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/Tween.h"
 

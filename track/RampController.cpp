@@ -2,13 +2,13 @@
 
 #include "core/MConstants.h"
 #include "drive/ChaseCamera.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
-#include "vehicles/CarLookup.h"
+#include "drive/CarLookup.h"
 #include "vehicles/VehicleSpawner.h"
 
 namespace ca {

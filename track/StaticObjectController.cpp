@@ -3,7 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "vehicles/CarLookup.h"
+#include "drive/CarLookup.h"
 
 namespace ca {
 

@@ -1,9 +1,9 @@
 #include "track/VehicleSwitcher.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "vehicles/CarLookup.h"
+#include "drive/CarLookup.h"
 #include "vehicles/VehicleSpawner.h"
 
 namespace ca {

@@ -6,8 +6,7 @@
 #include "drive/CarController.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
-#include "track/ObstacleHit.h"
-#include "track/PunchController.h"
+#include "vehicles/Hazard.h"
 
 namespace ca {
 
@@ -45,8 +44,9 @@ float TimeToCover(float distance, float speed) {
 
 void HazardWatch::refresh(Vector3 car) {
   std::vector<Part> next;
-  for (ObstacleHit* hit : GameObject::FindObjectsOfType<ObstacleHit>()) {
-    if (Flat(hit->transform().position() - car) > WatchRange) continue;
+  for (Hazard* hazard : GameObject::FindObjectsOfType<Hazard>()) {
+    auto* hit = dynamic_cast<Component*>(hazard);
+    if (!hit || Flat(hazard->hazardObject().transform().position() - car) > WatchRange) continue;
     auto known = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.hit.get() == hit; });
     if (known != parts_.end()) {
       next.push_back(*known);
@@ -68,7 +68,8 @@ float HazardWatch::Limit(const CarController& car, const AutopilotRoute::Leg& le
   float speed = std::max(car.forwardSpeed(), 0.0f) / 3.6f;
   float limit = want;
   for (Part& part : parts_) {
-    GameObject* o = part.hit ? &part.hit->gameObject() : nullptr;
+    auto* hazard = dynamic_cast<Hazard*>(part.hit.get());
+    GameObject* o = hazard ? &hazard->hazardObject() : nullptr;
     if (!o || !o->activeInHierarchy()) continue;
     Vector3 at = o->transform().position(), half = HalfSize(*o);
     // What it is doing in the lane now, whatever the car's distance.
@@ -89,8 +90,8 @@ float HazardWatch::Limit(const CarController& car, const AutopilotRoute::Leg& le
     Vector3 d = at - leg.from;
     if (std::fabs(d.x * dir.z - d.z * dir.x) > 12 || part.committed) continue;  // not on this line, or decided
     // A punch is seen for what it is: where its fist goes is in the scene.
-    auto* punch = part.hit->GetComponent<PunchController>();
-    if (punch && punch->endPos && !InLane(punch->endPos->position(), half, leg.from, dir, p.y)) continue;
+    std::optional<Vector3> farthest = hazard->farthestReach();
+    if (farthest && !InLane(*farthest, half, leg.from, dir, p.y)) continue;
     bool quiet = part.lastEntry < 0 && Time::time - part.watchedSince > QuietSeconds;
     if (quiet) continue;
 

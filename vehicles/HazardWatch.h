@@ -2,20 +2,20 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "vehicles/AutopilotRoute.h"
 
 namespace ca {
 
 class CarController;
-class ObstacleHit;
+class Component;
 
 // What the autopilot sees of the moving obstacles near its line: each
-// obstacle part (an ObstacleHit) that swings or punches into the car's
-// lane, when it last came in and how long after the time before. From that
+// hazard that swings or punches into the car's lane, when it last came in and how long after the time before. From that
 // it decides, short of each such part, whether the car gets past before the
-// part comes in again, or waits until it will. A punch whose goal position
-// stays out of the lane is no danger and is not watched.
+// part comes in again, or waits until it will. A part whose farthest reach
+// (a punch's goal) stays out of the lane is no danger and is not watched.
 class HazardWatch {
  public:
   static constexpr float LaneHalfWidth = 1.6f;  // metres either side of the line a car needs
@@ -29,7 +29,7 @@ class HazardWatch {
 
  private:
   struct Part {
-    Ref<ObstacleHit> hit;
+    Ref<Component> hit;  // a component that is a Hazard
     float watchedSince = 0;
     float lastEntry = -1, period = 0;
     bool inLane = false;

@@ -8,7 +8,7 @@
 #include "drive/CarController.h"
 #include "drive/ChaseCamera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/input/Script.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/object/GameObject.h"
@@ -206,7 +206,7 @@ TEST_F(TrackInRace, TheBackKeyLeavesTheRaceForTheMenuScene) {
   DataFolder::Set(data.path());  // the menu scene's progress store saves there
   Load(MConstants::GAME_MODES::LEVEL, 1, false);
   Run(0.5f);
-  ScriptPlayer player(*engine, Script::Parse("key tap Escape\n", "back"));
+  ScriptPlayer player(Script::Parse("key tap Escape\n", "back"));
   engine->addSystem(&player);
   Run(0.1f);
   engine->removeSystem(&player);

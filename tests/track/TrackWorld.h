@@ -47,7 +47,7 @@ class TrackWorld : public RaceWorld {
   }
   // A key pressed for one frame, as the platform feeds it.
   void Tap(const std::string& key) {
-    ca::ScriptPlayer player(*engine, ca::Script::Parse("key tap " + key + "\n", "tap"));
+    ca::ScriptPlayer player(ca::Script::Parse("key tap " + key + "\n", "tap"));
     engine->addSystem(&player);
     Frame();
     Frame();
