@@ -100,7 +100,7 @@ void BM_SkidmarkRebuildFullRing(benchmark::State& state) {
   for (int i = 0; i < marks->maxMarks; ++i) add();
   for (auto _ : state) {
     add();
-    marks->LateUpdate();
+    marks->refreshMesh();
   }
   state.counters["vertices"] = marks->mesh()->vertexCount();
 }
