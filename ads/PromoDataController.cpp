@@ -13,6 +13,13 @@ void PromoDataController::DeclareSchema(SchemaBuilder<PromoDataController>& s) {
 }
 
 void PromoDataController::Awake() {
+  // One store for the whole run, like the progress store: every visit to the
+  // menu scene brings another, which would reload the file and pile up.
+  if (Instance && Instance.get() != this) {
+    Log::Info("a promotion store is already awake; the one in scene \"" + gameObject().name + "\" gives way");
+    GameObject::Destroy(&gameObject());
+    return;
+  }
   Instance = this;
   Load();
   GameObject::DontDestroyOnLoad(&gameObject());

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/MConstants.h"
 
 namespace ca {
@@ -18,6 +20,10 @@ struct RunChoice {
 
   static std::optional<MConstants::GAME_MODES> ParseMode(std::string_view name);
 
+  // What is wrong with the choice for the race scene whose objects (as its
+  // file holds them, prefabs expanded) are given, or nothing: read before the
+  // scene loads, so a bad choice is refused before anything runs.
+  std::optional<std::string> checkAgainst(const nlohmann::json& sceneObjects) const;
   // Sets the shared game state as the mode and level menus do; before the race scene loads.
   void applyBeforeLoad() const;
   // Once the race scene's objects exist and before its first frame: the car

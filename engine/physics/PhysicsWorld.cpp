@@ -67,6 +67,19 @@ Pose InBody(const Pose& rel, Vector3 bodyScale) {
   return {Vector3::Scale(bodyScale, rel.position), rel.rotation, Vector3::Scale(bodyScale, rel.scale)};
 }
 
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool Finite(const Pose& p) {
+  return Finite(p.position) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) &&
+         std::isfinite(p.rotation.w);
+}
+bool Finite(const btRigidBody& b) {
+  const btTransform& t = b.getWorldTransform();
+  const btQuaternion q = t.getRotation();
+  return Finite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w()) &&
+         Finite(b.getLinearVelocity()) && Finite(b.getAngularVelocity());
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -585,6 +598,7 @@ void PhysicsWorld::syncIn(float dt) {
       rb->preStepCentre_ = FromBt(body.getCenterOfMassPosition());
       continue;
     }
+    if (Finite(pose)) rb->lastFinitePose_ = pose;
     if (!(pose == rb->writtenPose_)) {  // the transform was set: a teleport
       body.setWorldTransform(placed);
       body.setInterpolationWorldTransform(placed);
@@ -639,6 +653,10 @@ void PhysicsWorld::syncOut() {
   for (Rigidbody* rb : writeOrder_) {
     btRigidBody& body = *rb->body_;
     if (rb->builtKinematic_ || body.getActivationState() == ISLAND_SLEEPING) continue;
+    if (!Finite(body)) {
+      recoverNonFinite(*rb);
+      continue;
+    }
     const btTransform& t = body.getWorldTransform();
     Quaternion q = FromBt(t.getRotation());
     Vector3 p = FromBt(t.getOrigin()) - q * rb->comOffset_;
@@ -654,6 +672,34 @@ void PhysicsWorld::syncOut() {
   }
   for (Rigidbody* rb : bodies_)
     if (rb->vehicle_) rb->vehicle_->publish();
+}
+
+// Settings the scene loader lets through can still meet forces that blow a
+// body up; rather than carrying NaN into every pose it touches, the body goes
+// back to where it last was whole, at rest.
+void PhysicsWorld::recoverNonFinite(Rigidbody& rb) {
+  if (!rb.nonFiniteLogged_) {
+    rb.nonFiniteLogged_ = true;
+    Log::Error("Rigidbody on \"" + PathOf(rb.gameObject()) +
+               "\": its position or velocity is no longer a finite number; put back at its last finite pose");
+  }
+  btRigidBody& body = *rb.body_;
+  const Pose& pose = rb.lastFinitePose_;
+  btTransform placed = ToBt(pose.position + pose.rotation * rb.comOffset_, pose.rotation);
+  body.setWorldTransform(placed);
+  body.setInterpolationWorldTransform(placed);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  body.updateInertiaTensor();  // its world inertia came from the broken rotation
+  world_->updateSingleAabb(&body);
+  body.forceActivationState(ACTIVE_TAG);  // Bullet takes a body with a broken bounding box out of the simulation
+  Transform& tr = rb.transform();
+  tr.setPosition(pose.position);
+  tr.setRotation(pose.rotation);
+  rb.writtenPose_ = WorldPose(tr);
 }
 
 void PhysicsWorld::fixedStep(float dt) {

@@ -90,6 +90,7 @@ class PhysicsWorld final : public EngineSystem {
   void buildJoint(BallJoint& j);
   void syncIn(float dt);
   void syncOut();
+  void recoverNonFinite(Rigidbody& rb);
   void refreshLayer(btCollisionObject& o, int layer);
   void removeFromBullet(Rigidbody& b);
   void updateStandalone(Collider& c, std::vector<double>& key);

@@ -105,6 +105,8 @@ class Rigidbody final : public Component {
   std::vector<Collider*> children_;  // solid colliders, in compound order
   std::vector<WheelCollider*> wheels_;
   Pose writtenPose_;                 // the pose the last step left (teleport detection)
+  Pose lastFinitePose_;              // where a body whose state turns non-finite goes back to
+  bool nonFiniteLogged_ = false;     // such a body is logged once
   Vector3 preStepVelocity_, preStepAngular_, preStepCentre_;
   int depth_ = 0;
 };
