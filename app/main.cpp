@@ -14,6 +14,8 @@
 #include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
+#include "core/GameSettings.h"
+#include "core/StringTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -46,6 +48,7 @@ struct RunOptions {
   int level = 1;
   std::optional<int> car;
   bool autopilot = false;
+  std::string language;  // this run's language instead of the settings' one
 };
 
 // NaN and infinities pass every range check; a frame count never reaches them.
@@ -94,6 +97,8 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
       ->check(CLI::Range(1, 1 << 30))
       ->needs(mode);
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+  app.add_option("--language", o.language, "Speak this language for this run, not saving it: zh or en")
+      ->check(CLI::IsMember({"zh", "en"}));
 }
 
 int runGame(const RunOptions& o) {
@@ -111,7 +116,9 @@ int runGame(const RunOptions& o) {
   if (!o.mode.empty()) {
     run = ca::RunChoice{*ca::RunChoice::ParseMode(o.mode), o.level, o.car};
     try {
-      if (auto problem = run->checkAgainst(ca::SceneFile(o.contentDir).loadScene(ca::RunChoice::RaceScene))) {
+      ca::SceneFile files(o.contentDir);
+      files.loadScene(ca::RunChoice::MenuScene);  // where the run starts: a missing one fails first
+      if (auto problem = run->checkAgainst(files.loadScene(ca::RunChoice::RaceScene))) {
         std::cerr << "crash-arena: " << *problem << "\n";
         return kBadUsage;
       }
@@ -123,6 +130,8 @@ int runGame(const RunOptions& o) {
 
   if (!o.dataDir.empty()) ca::DataFolder::Set(o.dataDir);
   ca::Log::ToFile(ca::DataFolder::path() / "crash-arena.log");
+  ca::GameSettings::Load();
+  if (!o.language.empty()) ca::StringTable::SetLanguage(*ca::StringTable::Parse(o.language));
   uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
   ca::Random::InitState(seed);
   ca::Autopilot::engaged = o.autopilot;
@@ -135,9 +144,8 @@ int runGame(const RunOptions& o) {
     engine.addSystem(&*player);
   }
 
-  std::string scene = run ? ca::RunChoice::RaceScene : o.scene;
-  if (run) run->applyBeforeLoad();
-  if (scene.empty()) {
+  std::string scene = o.scene;
+  if (!run && scene.empty()) {
     const auto& order = engine.scenes().buildOrder();
     if (order.empty()) {
       std::cerr << "crash-arena: no scene to start: the build order is empty and --scene is not given\n";
@@ -145,13 +153,17 @@ int runGame(const RunOptions& o) {
     }
     scene = order.front();
   }
+  std::optional<std::string> problem;
   try {
-    engine.scenes().loadNow(scene);
+    if (run)
+      problem = run->start(engine.scenes());
+    else
+      engine.scenes().loadNow(scene);
   } catch (const ca::SceneError& e) {
     std::cerr << "crash-arena: " << e.what() << "\n";
     return 1;
   }
-  if (auto problem = run ? run->applyAfterLoad() : std::nullopt) {
+  if (problem) {
     std::cerr << "crash-arena: " << *problem << "\n";
     return kBadUsage;
   }

@@ -1,6 +1,7 @@
 #include "race/RunChoice.h"
 
 #include "core/PlayerDataController.h"
+#include "engine/scene/SceneManager.h"
 #include "race/LevelsManager.h"
 #include "vehicles/VehicleSpawner.h"
 
@@ -62,6 +63,13 @@ std::optional<std::string> RunChoice::checkAgainst(const nlohmann::json& sceneOb
   size_t cars = ListSize(*spawner, "selectableVehicles");
   if (car && (*car < 1 || static_cast<size_t>(*car) > cars)) return NoSuchCar(*car, cars);
   return std::nullopt;
+}
+
+std::optional<std::string> RunChoice::start(SceneManager& scenes) const {
+  scenes.loadNow(MenuScene);
+  applyBeforeLoad();
+  scenes.loadNow(RaceScene);
+  return applyAfterLoad();
 }
 
 void RunChoice::applyBeforeLoad() const {
