@@ -60,6 +60,17 @@ TEST(HostileCommandLine, EachIsRefusedWithExitCodeTwoBeforeAnythingRuns) {
   }
 }
 
+TEST(HostileCommandLine, ValidateReportsANumberOutOfRangeInTheRaceScene) {
+  TempDir content;
+  fs::create_directories(content / "scenes");
+  fs::copy(CA_CONTENT_DIR "/scenes/UIScene.json", content / "scenes");
+  std::ofstream(content / "scenes" / "build.json") << R"({"scenes": ["UIScene", "Crash_Arena_Env"]})";
+  std::ofstream(content / "scenes" / "Crash_Arena_Env.json") << R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})";
+  ProgramResult r = RunProgram("--content " + Quoted(content.path()) + " validate --mode LEVEL");
+  EXPECT_EQ(r.code, 1) << r.why();
+  EXPECT_NE(r.out.find("the number 1e999 is out of range"), std::string::npos) << r.out;
+}
+
 TEST(HostileCommandLine, AFifoWhereASaveFileBelongsIsKeptAsideWithoutBlocking) {
   TempDir data;
   ASSERT_EQ(::mkfifo((data / "GameState.Gd").c_str(), 0600), 0);

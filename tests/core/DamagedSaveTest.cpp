@@ -124,7 +124,7 @@ TEST(DamagedSave, ATemporaryFileLeftByAKilledSaveIsRemovedAtTheNextStart) {
   EXPECT_TRUE(log.contains("removed the temporary file an unfinished save of " + (data / "GameState.Gd").string() + " left"));
 }
 
-TEST(DamagedSave, TheSaveToolRefusesAFifoAndARecordTooBigForASaveFile) {
+TEST(DamagedSave, TheSaveToolRefusesAFifoANumberOutOfRangeAndARecordTooBigForASaveFile) {
   TempDir data;
   {
     MakeFifo(data / "GameState.Gd");
@@ -141,6 +141,12 @@ TEST(DamagedSave, TheSaveToolRefusesAFifoAndARecordTooBigForASaveFile) {
     EXPECT_NE(err.str().find("bytes, more than a save file can be"), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(data / "Promodata.Gd"));
     EXPECT_FALSE(fs::exists(data / "Promodata.Gd.tmp"));
+  }
+  {
+    std::istringstream in(R"({"PlayerGold": 1e999})");
+    std::ostringstream err;
+    EXPECT_EQ(save::SaveTool::Write(data / "GameState.Gd", in, err), save::SaveTool::kBadInput);
+    EXPECT_NE(err.str().find("number overflow parsing '1e999'"), std::string::npos) << err.str();
   }
   {
     std::vector<uint8_t> big(save::SaveFile::kMaxBytes + 1, 0);
