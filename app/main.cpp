@@ -54,8 +54,7 @@ struct RunOptions {
 // NaN and infinities pass every range check; a frame count never reaches them.
 const CLI::Validator kFinite(
     [](std::string& v) {
-      char* end = nullptr;
-      double d = std::strtod(v.c_str(), &end);
+      double d = std::strtod(v.c_str(), nullptr);  // not a number at all: the range check says so
       return std::isfinite(d) ? std::string() : "expected a finite number, got " + v.substr(0, 40);
     },
     "FINITE");

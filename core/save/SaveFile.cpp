@@ -23,7 +23,6 @@ struct Fd {
   }
 };
 
-
 std::filesystem::path Temporary(const std::filesystem::path& file) {
   std::filesystem::path temp = file;
   temp += ".tmp";

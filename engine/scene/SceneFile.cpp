@@ -149,6 +149,7 @@ json SceneFile::loadScene(const std::string& sceneName) {
     throw SceneError(file.string() + ": expected an object with an \"objects\" array");
   json& objects = doc["objects"];
   std::vector<std::string> stack;
+  objects_ = 0;
   for (json& node : objects) expand(node, file.string(), "", stack);
   return objects;
 }
@@ -169,6 +170,8 @@ void SceneFile::expand(json& node, const std::string& file, const std::string& p
     throw SceneError(file + ": under \"" + parentPath + "\": expected an object node, got " + shown);
   }
   std::string path = childPath(parentPath, node);
+  if (++objects_ > kMaxObjects)
+    throw SceneError(file + ": object \"" + path + "\": more than " + std::to_string(kMaxObjects) + " objects once prefabs are expanded");
   if (node.contains("prefab")) {
     if (!node["prefab"].is_string()) throw SceneError(file + ": object \"" + path + "\": \"prefab\": expected a prefab name");
     json instance = node;

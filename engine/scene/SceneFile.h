@@ -29,13 +29,17 @@ class SceneFile {
   static nlohmann::json ReadJson(const std::filesystem::path& file);
   static constexpr size_t kMaxBytes = 64u << 20;  // the generated race scene takes half a megabyte
   static constexpr size_t kMaxNesting = 128;      // objects and arrays; the race scene has 16
-  static constexpr size_t kMaxPrefabNesting = 32;  // prefabs inside prefabs
+  static constexpr size_t kMaxPrefabNesting = 16;  // prefabs inside prefabs
+  // Objects of a scene once its prefabs are expanded: prefabs of many copies
+  // of prefabs would otherwise multiply without bound. The race scene has 3,000.
+  static constexpr size_t kMaxObjects = 100000;
 
  private:
   void expand(nlohmann::json& node, const std::string& file, const std::string& path, std::vector<std::string>& stack);
   const nlohmann::json& rawPrefab(const std::string& prefabName);
   std::filesystem::path contentDir_;
   std::map<std::string, nlohmann::json> prefabCache_;
+  size_t objects_ = 0;  // expanded so far in this load
 };
 
 }  // namespace ca

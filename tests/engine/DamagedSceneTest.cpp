@@ -70,6 +70,17 @@ TEST(DamagedScene, EveryDamagedFileFailsTheLoadWithTheFileThePlaceAndWhatWasExpe
          return std::string("Bad");
        },
        {"Bad.json", "object \"G\"", "Gone.json", "is a folder"}},
+      {"prefabs of ten copies of prefabs, eight deep",
+       [](TempContent& c) {
+         for (int level = 0; level < 8; ++level) {
+           std::string children;
+           for (int i = 0; i < 10 && level < 7; ++i) children += std::string(i ? "," : "") + R"({"prefab": "P)" + std::to_string(level + 1) + R"("})";
+           c.prefab("P" + std::to_string(level), R"({"name": "P", "children": [)" + children + "]}");
+         }
+         c.scene("Bad", R"({"objects": [{"prefab": "P0"}]})");
+         return std::string("Bad");
+       },
+       {"Bad.json", "more than 100000 objects once prefabs are expanded"}},
       {"20,000 levels of children", Objects(DeepChildren()), {"Bad.json", "nested more than 128 levels deep", "children"}},
       {"100,000 nested arrays in a setting",
        Objects(Components(R"({"type": "Spy", "list": )" + Repeat("[", 100000) + Repeat("]", 100000) + "}")),
