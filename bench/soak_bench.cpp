@@ -14,8 +14,8 @@
 
 #include "ads/PromoDataController.h"
 #include "core/PlayerDataController.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneManager.h"

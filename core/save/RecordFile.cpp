@@ -4,7 +4,7 @@
 #include "core/PromoDataSrialized.h"
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveFile.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca::save {
 

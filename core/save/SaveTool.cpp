@@ -10,7 +10,7 @@
 #include "core/save/RecordJson.h"
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveFile.h"
-#include "engine/platform/BoundedRead.h"
+#include "engine/base/BoundedRead.h"
 
 namespace ca::save {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/object/Schema.h"
-#include "engine/platform/BoundedRead.h"
+#include "engine/base/BoundedRead.h"
 
 namespace ca {
 namespace {

@@ -23,12 +23,9 @@ class SceneFile {
   // The scene's root nodes, prefabs expanded. Throws SceneError.
   nlohmann::json loadScene(const std::string& sceneName);
   std::filesystem::path scenePath(const std::string& sceneName) const;
-  // A JSON file of the content: one no bigger than kMaxBytes and nested at
-  // most kMaxNesting deep. Every failure is a SceneError naming the file and
-  // the place in it.
+  // A JSON file of the content (see ReadJsonFile); every failure is a
+  // SceneError naming the file and the place in it.
   static nlohmann::json ReadJson(const std::filesystem::path& file);
-  static constexpr size_t kMaxBytes = 64u << 20;  // the generated race scene takes half a megabyte
-  static constexpr size_t kMaxNesting = 128;      // objects and arrays; the race scene has 16
   static constexpr size_t kMaxPrefabNesting = 16;  // prefabs inside prefabs
   // Objects of a scene once its prefabs are expanded: prefabs of many copies
   // of prefabs would otherwise multiply without bound. The race scene has 3,000.

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "PhysicsFixture.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 using namespace ca;
 
