@@ -61,11 +61,11 @@ TEST(HostileCommandLine, EachIsRefusedWithExitCodeTwoBeforeAnythingRuns) {
 }
 
 TEST(HostileCommandLine, ValidateReportsANumberOutOfRangeInTheRaceScene) {
+  // The game's content with its race scene damaged.
   TempDir content;
-  fs::create_directories(content / "scenes");
-  fs::copy(CA_CONTENT_DIR "/scenes/UIScene.json", content / "scenes");
-  std::ofstream(content / "scenes" / "build.json") << R"({"scenes": ["UIScene", "Crash_Arena_Env"]})";
-  std::ofstream(content / "scenes" / "Crash_Arena_Env.json") << R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})";
+  fs::copy(CA_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+  std::ofstream(content / "scenes" / "Crash_Arena_Env.json", std::ios::trunc)
+      << R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})";
   ProgramResult r = RunProgram("--content " + Quoted(content.path()) + " validate --mode LEVEL");
   EXPECT_EQ(r.code, 1) << r.why();
   EXPECT_NE(r.out.find("the number 1e999 is out of range"), std::string::npos) << r.out;
