@@ -67,9 +67,13 @@ void RaceFrames(benchmark::State& state, bool marks) {
   run.applyBeforeLoad();
   engine.scenes().loadNow(RunChoice::RaceScene);
   run.applyAfterLoad();
-  for (int i = 0; i < 5; ++i) engine.runFrame(kFrame);
-  if (GameObject* skip = GameObject::Find("HUD/MissionInfo/Skip")) Taps::Tap(*skip);
-  for (int i = 0; i < 30; ++i) engine.runFrame(kFrame);
+  // Past the countdown (the cars stand still until it releases them), and
+  // long enough for every opponent to be let out.
+  for (int i = 0; i < 1500 && !MConstants::isGameStarted; ++i) {
+    if (GameObject* skip = GameObject::Find("HUD/MissionInfo/Skip")) Taps::Tap(*skip);
+    engine.runFrame(kFrame);
+  }
+  for (int i = 0; i < 300; ++i) engine.runFrame(kFrame);
   int cars = SlideEveryCar();
   // Long enough for the ring of marks to fill.
   for (int i = 0; i < 360; ++i) engine.runFrame(kFrame);
