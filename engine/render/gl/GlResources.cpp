@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlResources.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,18 @@ GlTexture::~GlTexture() {
 }
 
 namespace {
+
+float maxAnisotropy = 1.0f;
+
+// Sharper slanted surfaces (the road ahead) where the driver filters anisotropically.
+void ApplyAnisotropy() {
+  static const bool has = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                          epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  if (!has) return;
+  GLfloat limit = 1;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(maxAnisotropy, 1.0f, limit));
+}
 
 template <class R>
 R* Slot(const GpuSlot& slot) {
@@ -104,7 +117,10 @@ GLuint Upload(const Texture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  if (!point) ApplyAnisotropy();
   return g->name;
 }
+
+void SetMaxAnisotropy(float most) { maxAnisotropy = most; }
 
 }  // namespace ca::gl
