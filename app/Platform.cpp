@@ -64,13 +64,15 @@ class HeadlessPlatform final : public PlatformBase {
 // sound output); frames last as long as they really take, paced by vsync.
 class WindowedPlatform final : public PlatformBase {
  public:
-  WindowedPlatform(ca::Engine& engine, std::unique_ptr<ca::SdlWindow> window, std::string screenshotFile)
+  WindowedPlatform(ca::Engine& engine, std::unique_ptr<ca::SdlWindow> window, std::string screenshotFile,
+                   const ca::RenderQuality& graphics)
       : PlatformBase(engine, std::move(screenshotFile)),
         window_(std::move(window)),
         input_([w = window_.get()] { return w->pixelsPerPoint(); }, [&engine] { engine.requestQuit(); }),
         renderer_(*window_),
         device_(ca::SdlAudioDevice::Open()),
         audio_(device_ ? static_cast<ca::AudioDevice&>(*device_) : silence_) {
+    renderer_.setQuality(graphics);
     renderer_.addOverlay(&overlay_);
     add(input_);
     add(ui_);
@@ -112,7 +114,7 @@ class WindowedPlatform final : public PlatformBase {
 
 std::unique_ptr<Platform> CreatePlatform(ca::Engine& engine, const PlatformOptions& options) {
   if (!options.headless) {
-    if (auto window = ca::SdlWindow::Open({})) return std::make_unique<WindowedPlatform>(engine, std::move(window), options.screenshotFile);
+    if (auto window = ca::SdlWindow::Open({})) return std::make_unique<WindowedPlatform>(engine, std::move(window), options.screenshotFile, options.graphics);
     ca::Log::Error("no window could be opened: running headless");
   }
   return std::make_unique<HeadlessPlatform>(engine, options.screenshotFile);

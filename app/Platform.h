@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/RenderQuality.h"
+
 namespace ca {
 class Engine;
 }
@@ -9,6 +11,7 @@ class Engine;
 struct PlatformOptions {
   bool headless = false;
   std::string screenshotFile;  // taken at exit when set
+  ca::RenderQuality graphics;
 };
 
 // The backends a run uses (window, renderer, audio, input), chosen once at start.

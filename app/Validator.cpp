@@ -74,7 +74,7 @@ class Run {
   Run(const std::string& contentDir, Mode mode, int number, std::optional<int> car) : mode_(mode), number_(number) {
     ca::Random::InitState(0);
     engine_ = std::make_unique<ca::Engine>(ca::Engine::Settings{contentDir});
-    platform_ = CreatePlatform(*engine_, PlatformOptions{true, ""});
+    platform_ = CreatePlatform(*engine_, PlatformOptions{true, "", {}});
     try {
       engine_->scenes().loadNow("UIScene");
     } catch (const ca::SceneError& e) {

@@ -18,6 +18,7 @@
 #include "engine/input/Script.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "race/RunChoice.h"
@@ -43,6 +44,7 @@ struct RunOptions {
   int level = 1;
   std::optional<int> car;
   bool autopilot = false;
+  std::string graphics = "medium";
 };
 
 void addRunOptions(CLI::App& app, RunOptions& o) {
@@ -67,6 +69,8 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
       ->check(CLI::Range(1, 1 << 30))
       ->needs(mode);
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+  app.add_option("--graphics", o.graphics, "Graphics quality: low, medium (default) or high")
+      ->check(CLI::IsMember({"low", "medium", "high"}));
 }
 
 int runGame(const RunOptions& o) {
@@ -87,7 +91,7 @@ int runGame(const RunOptions& o) {
   }
 
   ca::Engine engine{ca::Engine::Settings{o.contentDir}};
-  auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot});
+  auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot, *ca::RenderQuality::Named(o.graphics)});
   std::optional<ca::ScriptPlayer> player;
   if (!o.script.empty()) {
     player.emplace(engine, std::move(script));
