@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "core/GameSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -60,19 +61,37 @@ class HeadlessPlatform final : public PlatformBase {
   ca::AudioSystem audio_{device_};
 };
 
+// Keeps the renderer at the game settings' graphics quality, so a change in
+// the settings shows from the next frame.
+class GraphicsFollower final : public ca::EngineSystem {
+ public:
+  explicit GraphicsFollower(ca::gl::GlRenderer& renderer) : renderer_(renderer) {}
+  void frameStart() override {
+    ca::GraphicsQuality now = ca::GameSettings::Current().graphics;
+    if (applied_ && *applied_ == now) return;
+    applied_ = now;
+    renderer_.setQuality(*ca::RenderQuality::Named(ca::EnumNames<ca::GraphicsQuality>::names[static_cast<int>(now)]));
+  }
+
+ private:
+  ca::gl::GlRenderer& renderer_;
+  std::optional<ca::GraphicsQuality> applied_;
+};
+
 // A window with OpenGL, SDL input and sound (or silence when there is no
 // sound output); frames last as long as they really take, paced by vsync.
 class WindowedPlatform final : public PlatformBase {
  public:
   WindowedPlatform(ca::Engine& engine, std::unique_ptr<ca::SdlWindow> window, std::string screenshotFile,
-                   const ca::RenderQuality& graphics)
+                   std::optional<ca::RenderQuality> graphics)
       : PlatformBase(engine, std::move(screenshotFile)),
         window_(std::move(window)),
         input_([w = window_.get()] { return w->pixelsPerPoint(); }, [&engine] { engine.requestQuit(); }),
         renderer_(*window_),
         device_(ca::SdlAudioDevice::Open()),
         audio_(device_ ? static_cast<ca::AudioDevice&>(*device_) : silence_) {
-    renderer_.setQuality(graphics);
+    if (graphics) renderer_.setQuality(*graphics);
+    else add(follower_);
     renderer_.addOverlay(&overlay_);
     add(input_);
     add(ui_);
@@ -102,6 +121,7 @@ class WindowedPlatform final : public PlatformBase {
   ca::SdlInput input_;
   ca::UiInput ui_;
   ca::gl::GlRenderer renderer_;
+  GraphicsFollower follower_{renderer_};
   ca::UiGlOverlay overlay_;
   std::unique_ptr<ca::SdlAudioDevice> device_;
   ca::NullAudioDevice silence_;

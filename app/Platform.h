@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/RenderQuality.h"
@@ -11,7 +12,8 @@ class Engine;
 struct PlatformOptions {
   bool headless = false;
   std::string screenshotFile;  // taken at exit when set
-  ca::RenderQuality graphics;
+  // This run's graphics; without them the window follows the game's settings, changes included.
+  std::optional<ca::RenderQuality> graphics;
 };
 
 // The backends a run uses (window, renderer, audio, input), chosen once at start.

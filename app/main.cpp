@@ -12,6 +12,8 @@
 #include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
+#include "core/GameSettings.h"
+#include "core/StringTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -44,7 +46,8 @@ struct RunOptions {
   int level = 1;
   std::optional<int> car;
   bool autopilot = false;
-  std::string graphics = "medium";
+  std::string language;  // this run's language instead of the settings' one
+  std::string graphics;  // this run's graphics instead of the settings' ones
 };
 
 void addRunOptions(CLI::App& app, RunOptions& o) {
@@ -69,13 +72,17 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
       ->check(CLI::Range(1, 1 << 30))
       ->needs(mode);
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
-  app.add_option("--graphics", o.graphics, "Graphics quality: low, medium (default) or high")
+  app.add_option("--language", o.language, "Speak this language for this run, not saving it: zh or en")
+      ->check(CLI::IsMember({"zh", "en"}));
+  app.add_option("--graphics", o.graphics, "Draw with this graphics quality for this run, not saving it: low, medium or high")
       ->check(CLI::IsMember({"low", "medium", "high"}));
 }
 
 int runGame(const RunOptions& o) {
   if (!o.dataDir.empty()) ca::DataFolder::Set(o.dataDir);
   ca::Log::ToFile(ca::DataFolder::path() / "crash-arena.log");
+  ca::GameSettings::Load();
+  if (!o.language.empty()) ca::StringTable::SetLanguage(*ca::StringTable::Parse(o.language));
   uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
   ca::Random::InitState(seed);
   ca::Autopilot::engaged = o.autopilot;
@@ -91,7 +98,9 @@ int runGame(const RunOptions& o) {
   }
 
   ca::Engine engine{ca::Engine::Settings{o.contentDir}};
-  auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot, *ca::RenderQuality::Named(o.graphics)});
+  std::optional<ca::RenderQuality> graphics;
+  if (!o.graphics.empty()) graphics = ca::RenderQuality::Named(o.graphics);
+  auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot, graphics});
   std::optional<ca::ScriptPlayer> player;
   if (!o.script.empty()) {
     player.emplace(engine, std::move(script));
