@@ -109,9 +109,8 @@ int runGame(const RunOptions& o) {
 
   std::optional<ca::RunChoice> run;
   if (!o.mode.empty()) run = ca::RunChoice{*ca::RunChoice::ParseMode(o.mode), o.level, o.car};
-  std::string scene = run ? ca::RunChoice::RaceScene : o.scene;
-  if (run) run->applyBeforeLoad();
-  if (scene.empty()) {
+  std::string scene = o.scene;
+  if (!run && scene.empty()) {
     const auto& order = engine.scenes().buildOrder();
     if (order.empty()) {
       std::cerr << "crash-arena: no scene to start: the build order is empty and --scene is not given\n";
@@ -119,13 +118,17 @@ int runGame(const RunOptions& o) {
     }
     scene = order.front();
   }
+  std::optional<std::string> problem;
   try {
-    engine.scenes().loadNow(scene);
+    if (run)
+      problem = run->start(engine.scenes());
+    else
+      engine.scenes().loadNow(scene);
   } catch (const ca::SceneError& e) {
     std::cerr << "crash-arena: " << e.what() << "\n";
     return 1;
   }
-  if (auto problem = run ? run->applyAfterLoad() : std::nullopt) {
+  if (problem) {
     std::cerr << "crash-arena: " << *problem << "\n";
     return kBadUsage;
   }

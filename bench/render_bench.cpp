@@ -127,9 +127,7 @@ void BM_RaceFrame(benchmark::State& state) {
   ca::Autopilot::engaged = true;
   ca::Random::InitState(0);
   ca::RunChoice run{c.mode, c.level, std::nullopt};
-  run.applyBeforeLoad();
-  engine.scenes().loadNow(ca::RunChoice::RaceScene);
-  if (auto problem = run.applyAfterLoad()) return state.SkipWithError(problem->c_str());
+  if (auto problem = run.start(engine.scenes())) return state.SkipWithError(problem->c_str());
   constexpr float kFrame = 1.0f / 60.0f;
   for (int i = 0; i < 5; ++i) engine.runFrame(kFrame);
   // Past the story camera: the race starts behind the car.
