@@ -5,8 +5,8 @@
 #include "core/GameSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/SdlWindow.h"
@@ -66,7 +66,9 @@ class HeadlessPlatform final : public PlatformBase {
 class GraphicsFollower final : public ca::EngineSystem {
  public:
   explicit GraphicsFollower(ca::gl::GlRenderer& renderer) : renderer_(renderer) {}
-  void frameStart() override {
+  int rank() const override { return ca::SystemRank::Renderer; }
+  // Before the frame is drawn.
+  void late() override {
     ca::GraphicsQuality now = ca::GameSettings::Current().graphics;
     if (applied_ && *applied_ == now) return;
     applied_ = now;

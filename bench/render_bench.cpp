@@ -13,13 +13,14 @@
 
 #include "core/MConstants.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/input/Taps.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -27,7 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGlOverlay.h"
 #include "engine/ui/UiPainter.h"
-#include "race/RunChoice.h"
+#include "app/RunChoice.h"
 #include "vehicles/Autopilot.h"
 
 namespace {
@@ -95,8 +96,8 @@ void BM_TwoThousandObjectsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoThousandObjectsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A race frame behind the chase camera while the autopilot drives, for each
-// kind of course: a plain level, the lap race with three rivals, the tallest
+// A race frame behind the chase camera while the autopilot drives, at each
+// graphics setting, for each kind of course: a plain level, the lap race with three rivals, the tallest
 // mega tower (the car on its way up) and the free area. The drive up to the
 // measured frames runs without drawing. The counters split a frame into the
 // sun's shadow map, the 3D scene, the user interface and the swap (each
@@ -118,10 +119,13 @@ const RaceCase kRaceCases[] = {
 void BM_RaceFrame(benchmark::State& state) {
   if (!HasDisplay()) return state.SkipWithError("no DISPLAY (run under xvfb-run)");
   const RaceCase& c = kRaceCases[state.range(0)];
+  const char* const qualities[] = {"high", "medium", "low"};
+  const char* quality = qualities[state.range(1)];
   auto window = ca::SdlWindow::Open({"bench", 1280, 720, false, true});
   if (!window) return state.SkipWithError("no window could be opened");
   ca::Engine engine{ca::Engine::Settings{CA_CONTENT_DIR}};
   ca::gl::GlRenderer renderer(*window);
+  renderer.setQuality(*ca::RenderQuality::Named(quality));
   ca::UiGlOverlay overlay;
   renderer.addOverlay(&overlay);
   ca::Autopilot::engaged = true;
@@ -148,11 +152,12 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["swap_ms"] = p.swapSeconds * 1e3 / n;
   state.counters["drawn"] = renderer.stats().drawn;
   state.counters["culled"] = renderer.stats().culled;
-  state.SetLabel(c.label);
+  state.SetLabel(std::string(c.label) + ", " + quality);
   engine.removeSystem(&renderer);
   ca::Autopilot::engaged = false;
 }
-BENCHMARK(BM_RaceFrame)->DenseRange(0, 3)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each kind at each graphics setting (high draws the view at full size).
+BENCHMARK(BM_RaceFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The draw lists alone (no graphics context): the test scene's canvas, and one with 200 texts and images.
 void BM_BuildDrawLists(benchmark::State& state) {

@@ -10,10 +10,13 @@ struct RenderQuality {
   // the user interface is always drawn at full size.
   float renderScale = 1.0f;
   bool shadows = true;
+  // Shadow edges filtered over 3 × 3 texels (four comparisons) instead of 2 × 2 (one).
+  bool softShadows = true;
   // The haze of the distance and the clouds of the sky.
   bool effects = true;
-  // Most anisotropic filtering of textures seen at a slant (1: none), where the driver has it.
-  float anisotropy = 4.0f;
+  // Most anisotropic filtering of textures seen at a slant (1: none), where
+  // the driver has it in hardware.
+  float anisotropy = 1.0f;
 
   // "low", "medium" or "high"; nothing for another name.
   static std::optional<RenderQuality> Named(std::string_view name);

@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "engine/object/GameObject.h"
-#include "engine/render/LiveList.h"
+#include "engine/base/LiveList.h"
 #include "engine/render/Matrix4.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Bounds.h"
+#include "engine/mesh/Bounds.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 namespace ca {
 

@@ -5,14 +5,14 @@
 
 #include <stb_image_write.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/LiveList.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/LiveList.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
@@ -252,12 +252,16 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, Upload(clouds ? *sky.cloudTexture.get() : *white_));
   glActiveTexture(GL_TEXTURE0);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, after the opaque meshes: only the pixels they left bare are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::drawScene(const Camera& camera, int width, int height) {
@@ -271,12 +275,13 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     endPart(profile_.sceneSeconds);  // the clear
     stats_.shadowCasters = shadowMap_->render(*sun, camera, aspect, batches, batches_.generation());
+    stats_.staticShadowsDrawn = shadowMap_->staticDrawnLastTime();
+    stats_.dynamicShadowCasters = shadowMap_->dynamicDrawnLastTime();
     endPart(profile_.shadowSeconds);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
   }
   RenderSettings* settings = RenderSettings::active();
-  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) drawSky(*settings->skybox.get(), camera, aspect, settings);
 
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
   Vector3 eye = camera.transform().position();
@@ -329,11 +334,16 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   glUniform1i(mesh_->uniform("uTexture"), 0);
   glUniform1i(mesh_->uniform("uShadowMap"), 1);
   glUniform1i(mesh_->uniform("uDynamicShadowMap"), 2);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_->staticMap().texture);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_->dynamicMap().texture);
-  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(mesh_->uniform("uDynamicShadows"), shadows && stats_.dynamicShadowCasters > 0 ? 1 : 0);
+  glUniform1i(mesh_->uniform("uSoftShadows"), quality_.softShadows ? 1 : 0);
+  auto bindShadowMaps = [&] {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->staticMap().texture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->dynamicMap().texture);
+    glActiveTexture(GL_TEXTURE0);
+  };
+  bindShadowMaps();
   if (shadows) {
     const GlShadowMap::Map& st = shadowMap_->staticMap();
     const GlShadowMap::Map& dy = shadowMap_->dynamicMap();
@@ -375,6 +385,12 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     ++stats_.drawn;
   };
   for (const Item& it : opaque_) draw(it);
+  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) {
+    drawSky(*settings->skybox.get(), camera, aspect, settings);
+    glUseProgram(mesh_->id());
+    bindShadowMaps();
+    current = nullptr;
+  }
   for (const Item& it : blended_) draw(it);
   drawParticles(camera, viewProjection);
   glBindVertexArray(0);

@@ -57,6 +57,8 @@ class GlRenderer final : public Renderer {
     int particles = 0;
     int shadowCasters = 0;  // mesh renderers drawn into the shadow map
     int batches = 0;        // merged static meshes drawn (each counts once in `drawn`)
+    bool staticShadowsDrawn = false;  // the static casters' shadow map was drawn this frame
+    int dynamicShadowCasters = 0;     // moving casters drawn into their shadow map
     int sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D view
   };
   const Stats& stats() const { return stats_; }

@@ -1,10 +1,11 @@
 #include "engine/render/gl/GlResources.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
+#include "engine/base/Log.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/Texture.h"
 
 namespace ca::gl {
@@ -24,10 +25,23 @@ namespace {
 
 float maxAnisotropy = 1.0f;
 
-// Sharper slanted surfaces (the road ahead) where the driver filters anisotropically.
+// Sharper slanted surfaces (the road ahead) where the graphics hardware
+// filters anisotropically. A software rasteriser filters on the processor,
+// where it costs several times the whole frame: there it is left off.
+bool HardwareAnisotropy() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = renderer ? renderer : "";
+  bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                  name.find("Software") != std::string::npos;
+  bool has = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+             epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  if (has && software) Log::Info("textures: no anisotropic filtering on the software renderer \"" + name + "\"");
+  return has && !software;
+}
+
 void ApplyAnisotropy() {
-  static const bool has = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                          epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  if (maxAnisotropy <= 1.0f) return;
+  static const bool has = HardwareAnisotropy();
   if (!has) return;
   GLfloat limit = 1;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);

@@ -61,24 +61,34 @@ uniform int uMode;
 uniform int uShadowed;
 uniform float uShadowTexel;
 uniform float uDynamicShadowTexel;
+uniform int uDynamicShadows;
+uniform int uSoftShadows;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
-// How much of the sun a map lets reach a point: four filtered comparisons
-// half a texel apart (a tent over 3 × 3 texels), fading out towards the map's
-// edge. The fade follows the smaller square of the two maps, so both end together.
+// How much of the sun a map lets reach a point: with uSoftShadows four
+// filtered comparisons half a texel apart (a tent over 3 × 3 texels), else
+// one; fading out towards the map's edge. The fade follows the smaller square of the two maps, so both end together.
 float sunlight(highp sampler2DShadow map, vec3 p, float texel, float edge) {
   if (edge >= 1.0 || p.z >= 1.0) return 1.0;
-  float h = texel * 0.5;
-  float s = texture(map, vec3(p.xy + vec2(-h, -h), p.z)) + texture(map, vec3(p.xy + vec2(h, -h), p.z)) +
-            texture(map, vec3(p.xy + vec2(-h, h), p.z)) + texture(map, vec3(p.xy + vec2(h, h), p.z));
-  return mix(s * 0.25, 1.0, smoothstep(0.85, 1.0, edge));
+  float s;
+  if (uSoftShadows == 1) {
+    float h = texel * 0.5;
+    s = 0.25 * (texture(map, vec3(p.xy + vec2(-h, -h), p.z)) + texture(map, vec3(p.xy + vec2(h, -h), p.z)) +
+                texture(map, vec3(p.xy + vec2(-h, h), p.z)) + texture(map, vec3(p.xy + vec2(h, h), p.z)));
+  } else {
+    s = texture(map, p);  // one filtered comparison: a texel's soft edge, a quarter of the work
+  }
+  return mix(s, 1.0, smoothstep(0.85, 1.0, edge));
 }
 float sunlight() {
   vec3 d = vDynamicShadowPosition;
   float edge = max(abs(d.x - 0.5), abs(d.y - 0.5)) * 2.0;
-  return min(sunlight(uShadowMap, vShadowPosition, uShadowTexel, edge), sunlight(uDynamicShadowMap, d, uDynamicShadowTexel, edge));
+  float s = sunlight(uShadowMap, vShadowPosition, uShadowTexel, edge);
+  // With no moving caster near, its map is empty: its four taps are saved.
+  if (uDynamicShadows == 1) s = min(s, sunlight(uDynamicShadowMap, d, uDynamicShadowTexel, edge));
+  return s;
 }
 // The texture's coordinates: the mesh's, or with uWorldScale > 0 the world's
 // seen along the surface's main axis, one tile per uWorldScale metres.
@@ -119,7 +129,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 

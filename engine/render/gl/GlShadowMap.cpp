@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/base/LiveList.h"
+#include "engine/base/Log.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/LiveList.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlResources.h"
@@ -122,6 +122,7 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
   GLint mvp = depth_->uniform("uModelViewProjection");
   Vector3 eye = camera.transform().position();
   int drawn = 0;
+  staticDrawn_ = false;
 
   if (!staticValid_ || staticGeneration_ != generation || !(staticSun_ == rotation) || !static_.box.Holds(view)) {
     // Round the centre of the view's square, wider by the slack, so the view can move that far before this is drawn again.
@@ -134,13 +135,14 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
     }
     end();
     staticValid_ = true;
+    staticDrawn_ = true;
     staticGeneration_ = generation;
     staticSun_ = rotation;
-    ++staticRedraws_;
   }
 
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
   begin(dynamic_, view);
+  int dynamic = 0;
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
     MeshFilter* f = r->filter();
     if (r->isStatic || !r->castShadows || !f || !f->mesh || !CastsShadow(r->material ? *r->material.get() : *fallback)) continue;
@@ -148,10 +150,11 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
     Matrix4 model = Matrix4::TRS(t.position(), t.rotation(), t.lossyScale());
     Bounds b = r->worldBounds(model);
     if (Vector3::Distance(eye, b.center) - b.extents.magnitude() > camera.cullDistance(r->gameObject().layer)) continue;
-    drawn += draw(dynamic_, model, b, Upload(*f->mesh.get()), mvp);
+    dynamic += draw(dynamic_, model, b, Upload(*f->mesh.get()), mvp);
   }
   end();
-  return drawn;
+  dynamicDrawn_ = dynamic;
+  return drawn + dynamic;
 }
 
 }  // namespace ca::gl

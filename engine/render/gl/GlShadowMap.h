@@ -52,8 +52,9 @@ class GlShadowMap {
   // After render().
   const Map& staticMap() const { return static_; }
   const Map& dynamicMap() const { return dynamic_; }
-  // How often the static map has been drawn.
-  int staticRedraws() const { return staticRedraws_; }
+  // What the last render() drew: whether the static map, and how many moving casters.
+  bool staticDrawnLastTime() const { return staticDrawn_; }
+  int dynamicDrawnLastTime() const { return dynamicDrawn_; }
 
  private:
   void begin(Map& map, const ShadowBox& box);
@@ -66,7 +67,8 @@ class GlShadowMap {
   bool staticValid_ = false;
   uint64_t staticGeneration_ = 0;
   Quaternion staticSun_;
-  int staticRedraws_ = 0;
+  bool staticDrawn_ = false;
+  int dynamicDrawn_ = 0;
 };
 
 }  // namespace ca::gl
