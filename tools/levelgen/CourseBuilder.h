@@ -5,6 +5,7 @@
 #include "tools/levelgen/CourseShape.h"
 #include "tools/levelgen/LevelSpec.h"
 #include "tools/levelgen/Nodes.h"
+#include "tools/levelgen/TrackObjects.h"
 
 namespace levelgen {
 
@@ -66,6 +67,7 @@ class CourseBuilder {
   std::string path_;
   Style style_;
   Cursor cursor_;
+  TrackObjects objects_;
   Json root_;
   std::vector<Gate> gates_;
   std::vector<Vec3> waypoints_;
