@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/PromoDataSerializeableScript.h"
@@ -18,7 +19,7 @@ namespace ca {
 class PromoClickController : public Behaviour {
   CA_COMPONENT(PromoClickController)
  public:
-  std::vector<Asset<Sprite>> promoSpriteList;  // the game with Id n shows element n - 1
+  std::vector<std::string> promoSpriteList;  // sprite names; the game with Id n shows element n - 1
   Ref<Image> promoImage;
 
   void OnEnable() override { refreshPromoData(); }

@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Sprite.h"
 
 namespace ca {
 
-std::optional<PromoDataSerializeableScript> ShowPromotedGame(const Ref<Image>& image,
-                                                             const std::vector<Asset<Sprite>>& pictures,
+std::optional<PromoDataSerializeableScript> ShowPromotedGame(const Ref<Image>& image, const std::vector<std::string>& pictures,
                                                              const char* who) {
   auto show = [&](bool on) {
     if (image) image->gameObject().SetActive(on);
@@ -27,14 +27,17 @@ std::optional<PromoDataSerializeableScript> ShowPromotedGame(const Ref<Image>& i
     pick = list[static_cast<size_t>(Random::Range(0, static_cast<int>(n)))];
     if (pick->isPromoClicked) continue;
     const long long index = static_cast<long long>(pick->Id) - 1;
-    if (index < 0 || index >= static_cast<long long>(pictures.size()) || !pictures[static_cast<size_t>(index)]) {
+    Asset<Sprite> picture;
+    if (index >= 0 && index < static_cast<long long>(pictures.size()))
+      picture = AssetLoader<Sprite>::Load(pictures[static_cast<size_t>(index)]);
+    if (!picture) {
       Log::Error(std::string(who) + ": there is no picture for promoted game " + std::to_string(pick->Id) +
                  "; the promotion is hidden");
       show(false);
       return pick;
     }
     show(true);
-    if (image) image->sprite = pictures[static_cast<size_t>(index)];
+    if (image) image->sprite = picture;
     return pick;
   }
   show(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/PromoDataSerializeableScript.h"
@@ -30,7 +31,7 @@ class MainMenuManager : public Behaviour {
   Ref<GameObject> backButton;                 // hidden on the main menu
   Ref<GameObject> promoIcon;
   Ref<Image> promoImage;
-  std::vector<Asset<Sprite>> promoSpriteList;  // the game with Id n shows element n - 1
+  std::vector<std::string> promoSpriteList;  // sprite names; the game with Id n shows element n - 1
 
   MenuNames currentMenuName = MenuNames::MAIN_MENU;
   SubMenuNames currentSubMenu = SubMenuNames::SETTING_MENU;

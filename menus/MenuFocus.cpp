@@ -88,7 +88,7 @@ void MenuFocus::Update() {
   focused_ = current ? Ref<GameObject>(current->object) : Ref<GameObject>();
   placeFrame(current ? &current->pixels : nullptr);
 
-  if (current && Input::GetKeyDown(KeyCode::Return)) {
+  if (current && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::GamepadA))) {
     GameObject* owner = nullptr;
     if (PointerHandler* h = UiLayout::HandlerFor(*current->object, &owner))
       h->OnPointerClick(PointerEvent{-1, current->pixels.center(), current->pixels});

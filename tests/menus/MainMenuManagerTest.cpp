@@ -73,6 +73,7 @@ TEST_F(MainMenuManagerTest, EscapeTheOnScreenBackControlAndTheirAds) {
   Input::SetKey(KeyCode::Escape, true);  // down for this frame's updates
   nav().Update();
   Input::SetKey(KeyCode::Escape, false);
+  Input::NewFrame();
   EXPECT_EQ(nav().currentMenuName, M::MAIN_MENU);
   EXPECT_EQ(ads, std::vector{MenuAds::Kind::White}) << "a step back asks for the white ad";
 

@@ -56,7 +56,7 @@ class MenuWorld : public ::testing::Test {
   // The menu scene loaded (again): the stores wake on the first entry and
   // keep their records after it.
   void Enter() {
-    if (!engine) engine = std::make_unique<ca::Engine>(ca::Engine::Settings{CA_CONTENT_DIR});
+    if (!engine) engine = std::make_unique<ca::Engine>(ca::Engine::Settings{content});
     engine->scenes().loadNow("UIScene");
   }
   void Frame() { engine->runFrame(1 / 60.0f); }
@@ -82,6 +82,7 @@ class MenuWorld : public ::testing::Test {
   static std::string Popup(const std::string& rest) { return std::string("MenuCanvas/Popups/") + rest; }
 
   TempDir data;
+  std::filesystem::path content = CA_CONTENT_DIR;
   std::unique_ptr<ca::Engine> engine;
   std::vector<ca::MenuAds::Kind> ads;
 

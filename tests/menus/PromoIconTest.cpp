@@ -72,19 +72,28 @@ TEST_F(PromoIconTest, WithTwoGamesTappedTheThirdAlwaysShowsAndATiedIdMarksBoth) 
 }
 
 TEST_F(PromoIconTest, AMissingPictureOrADamagedFileIsLoggedAndTheMenusStillOpen) {
-  Enter();
-  for (PromoDataSerializeableScript& g : games()) g.isPromoClicked = g.Id != 3;
-  icon().promoSpriteList.resize(2);
+  // The game's content without the third game's picture.
+  TempDir copy;
+  std::filesystem::create_directories(copy / "scenes");
+  for (const char* scene : {"build.json", "UIScene.json"})
+    std::filesystem::copy(std::string(CA_CONTENT_DIR) + "/scenes/" + scene, copy / "scenes" / scene);
+  std::filesystem::copy(std::string(CA_CONTENT_DIR) + "/sprites", copy / "sprites");
+  std::filesystem::remove(copy / "sprites" / "Promo3.png");
+  content = copy.path();
   LogCapture log;
+  Enter();
+  EXPECT_TRUE(Shown(Menu("MainMenu/Play"))) << "the menus open";
+  for (PromoDataSerializeableScript& g : games()) g.isPromoClicked = g.Id != 3;
+  log.clear();
   icon().refreshPromoData();
   EXPECT_FALSE(Shown(Picture));
   EXPECT_TRUE(log.contains("there is no picture for promoted game 3"));
 
   engine.reset();
+  content = CA_CONTENT_DIR;
   TempDir::Write(data / "Promodata.Gd", {0x00, 0x01, 0xff, 0x13});
-  log.clear();
   Enter();
-  EXPECT_TRUE(Shown(Menu("MainMenu")));
+  EXPECT_TRUE(Shown(Menu("MainMenu/Play")));
   EXPECT_TRUE(Shown(Picture)) << "the default games show again";
   EXPECT_TRUE(std::filesystem::exists(data / "Promodata.Gd.unreadable")) << "the damaged file is kept aside";
 }
