@@ -228,10 +228,11 @@ TEST_F(OrbitCameraTest, AngleAndDistanceStayWithinTheirLimits) {
       ASSERT_LE(cam->distance, 3);
       ASSERT_NEAR(distanceToTarget(), cam->distance, 1e-3f);
     }
-    if (c.scroll > 0) EXPECT_FLOAT_EQ(cam->distance, 1) << "zoomed in to the nearest";
-    if (c.scroll < 0) EXPECT_FLOAT_EQ(cam->distance, 3) << "zoomed out to the farthest";
-    if (c.drag.y > 0) EXPECT_FLOAT_EQ(cam->rotationXAxis, -20);
-    if (c.drag.y < 0) EXPECT_FLOAT_EQ(cam->rotationXAxis, 80);
+    float nearest = c.scroll > 0 ? 1.0f : c.scroll < 0 ? 3.0f : 1.5f;
+    EXPECT_FLOAT_EQ(cam->distance, nearest) << "zoomed as far as it goes, or left alone";
+    if (c.drag.y != 0) {
+      EXPECT_FLOAT_EQ(cam->rotationXAxis, c.drag.y > 0 ? -20.0f : 80.0f) << "turned as far as it goes";
+    }
   }
 }
 
