@@ -1,6 +1,6 @@
 #include "menus/OrbitCamera.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"

@@ -2,10 +2,10 @@
 // prices and stat bars, buying and upgrading through the navigator's
 // popups, the choice kept in the save file, and records it cannot use.
 #include "core/save/SaveCodec.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "menus/VehicleMenuManager.h"
-#include "tests/menus/MenuWorld.h"
+#include "menus/MenuWorld.h"
 
 using namespace ca;
 

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "core/save/SaveCodec.h"
-#include "engine/core/EngineSystem.h"
-#include "engine/core/Log.h"
+#include "engine/base/EngineSystem.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "menus/OrbitCamera.h"
 #include "menus/VehicleMenuManagerOffRoad.h"
-#include "tests/menus/MenuWorld.h"
+#include "menus/MenuWorld.h"
 
 using namespace ca;
 
@@ -123,6 +123,7 @@ TEST_F(OffRoadGarageTest, ALockedCarIsBoughtWithGoldAndSaved) {
 // Input for the next frame, fed once the frame has begun as a window's events are.
 struct NextFrameInput : EngineSystem {
   std::function<void()> feed;
+  int rank() const override { return SystemRank::Devices; }
   void frameStart() override {
     if (feed) feed();
     feed = nullptr;
