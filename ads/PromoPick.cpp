@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ads/PromoDataController.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Sprite.h"
 

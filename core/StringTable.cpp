@@ -57,15 +57,38 @@ const std::vector<Entry>& Table() {
       {"hud.go", "出发！", "GO!"},
       {"hud.mission", "任务", "MISSION"},
       {"hud.startNow", "立即开始", "START NOW"},
+      {"hud.pause", "II", "II"},
 
       // Result screen, revive prompt, pause menu
       {"result.raceOver", "比赛结束", "RACE OVER"},
       {"revive.title", "继续？", "CONTINUE?"},
       {"pause.title", "暂停", "PAUSED"},
+      {"result.levelComplete", "关卡完成！", "LEVEL COMPLETE!"},
+      {"result.levelFailed", "关卡失败", "LEVEL FAILED"},
+      {"result.bestAirTime", "最佳滞空时间", "BEST AIR TIME"},
+      {"result.goldPlus", "金币 +", "GOLD +"},
+      {"result.mainMenu", "主菜单", "MAIN MENU"},
+      {"result.menu", "菜单", "MENU"},
+      {"result.nextLevel", "下一关", "NEXT LEVEL"},
+      {"result.restart", "重新开始", "RESTART"},
+      {"result.retry", "重试", "RETRY"},
+      {"result.skip", "跳过本关（500 金币）", "SKIP LEVEL  (500 GOLD)"},
+      {"result.skipQuestion", "花 500 金币跳过本关？", "Skip this level for 500 gold?"},
+      {"result.rateQuestion", "喜欢撞车竞技场吗？去商店给我们评个分吧！", "Enjoying Crash Arena? Rate us in the store!"},
+      {"result.rateNow", "立即评分", "RATE NOW"},
+      {"result.dontAsk", "不再询问", "DON'T ASK AGAIN"},
+      {"revive.watchVideo", "观看视频", "WATCH VIDEO"},
+      {"revive.noThanks", "不用了", "NO THANKS"},
+      {"revive.offer", "观看视频即可满血继续行驶。", "Watch a video to drive on with full health."},
+      {"pause.resume", "继续", "RESUME"},
+      {"ads.rewardIn", "{0} 秒后获得奖励", "Reward in {0} s"},
 
       // Track objects
 
       // Cars and the race HUD's speed, lap and position
+      {"cars.lap", "圈数", "LAP"},
+      {"cars.position", "名次", "POS"},
+      {"cars.speedUnit", "公里/时", "km/h"},
 
       // Menus
       {"menu.title", "撞车竞技场", "CRASH ARENA"},

@@ -2,7 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "menus/MenuRecord.h"
 #include "menus/OutOfCashMenu.h"

@@ -2,7 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "menus/EnviornmentSelectionMenu.h"
 #include "menus/Loading.h"
 #include "menus/MenuRecord.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/MConstants.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "menus/LevelSelectionMenuManager.h"
 #include "menus/MenuRecord.h"
 

@@ -6,7 +6,7 @@
 #include "core/PlayerDataController.h"
 #include "drive/VehicleSettings.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "menus/MenuAds.h"
 #include "menus/MenuRecord.h"

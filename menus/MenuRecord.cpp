@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/PlayerDataController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 

@@ -1,7 +1,7 @@
 #include "menus/ModeSelectionMenu.h"
 
 #include "core/MConstants.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "menus/Loading.h"
 #include "menus/MainMenuManager.h"
 #include "menus/MenuAds.h"

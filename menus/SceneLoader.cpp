@@ -1,6 +1,6 @@
 #include "menus/SceneLoader.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 
 namespace ca {

@@ -6,7 +6,7 @@
 #include "drive/DrivingControls.h"
 #include "drive/VehicleSettings.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "menus/MenuAds.h"
 
 namespace ca {

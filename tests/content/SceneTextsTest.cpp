@@ -38,12 +38,15 @@ void Check(const json& object, const std::string& path, std::vector<std::string>
   for (const json& child : children) Check(child, path + "/" + child.value("name", "?"), problems);
 }
 
-TEST(SceneTexts, EveryWordThePlayerReadsInTheMenuSceneComesFromTheStringTable) {
-  for (const char* scene : {"UIScene"}) {
+TEST(SceneTexts, EveryWordThePlayerReadsInBothScenesComesFromTheStringTable) {
+  for (const char* scene : {"UIScene", "Crash_Arena_Env"}) {
     std::ifstream in(std::string(CA_CONTENT_DIR) + "/scenes/" + scene + ".json");
     json j = json::parse(in);
     std::vector<std::string> problems;
-    for (const json& o : j["objects"]) Check(o, o.value("name", "?"), problems);
+    // The race scene's "Levels" and "MegaLevels" are the courses levelgen writes from
+    // content/levels/, whose mission texts are still English only.
+    for (const json& o : j["objects"])
+      if (o.value("name", "") != "Levels" && o.value("name", "") != "MegaLevels") Check(o, o.value("name", "?"), problems);
     EXPECT_TRUE(problems.empty()) << scene << ":\n" << [&] {
       std::string all;
       for (const std::string& p : problems) all += "  " + p + "\n";

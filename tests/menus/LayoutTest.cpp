@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiLayout.h"
 #include "menus/MenuFocus.h"
-#include "tests/menus/MenuWorld.h"
+#include "menus/MenuWorld.h"
 
 using namespace ca;
 

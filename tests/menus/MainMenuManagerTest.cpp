@@ -2,10 +2,10 @@
 // popups, the entry sequence, and buy or upgrade offers by balance.
 #include <functional>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "support/TempDir.h"
-#include "tests/menus/MenuWorld.h"
+#include "menus/MenuWorld.h"
 
 using namespace ca;
 

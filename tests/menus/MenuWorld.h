@@ -18,7 +18,7 @@
 #include "drive/VehicleSettings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/input/Taps.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"

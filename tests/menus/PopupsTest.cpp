@@ -4,11 +4,11 @@
 #include "core/GameSettings.h"
 #include "core/save/SaveCodec.h"
 #include "drive/DrivingControls.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "menus/SceneLoader.h"
-#include "tests/menus/MenuWorld.h"
+#include "menus/MenuWorld.h"
 
 using namespace ca;
 

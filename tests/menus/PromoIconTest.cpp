@@ -7,8 +7,8 @@
 #include "ads/PromoClickController.h"
 #include "core/PromoDataSrialized.h"
 #include "core/save/SaveCodec.h"
-#include "engine/core/Log.h"
-#include "tests/menus/MenuWorld.h"
+#include "engine/base/Log.h"
+#include "menus/MenuWorld.h"
 
 using namespace ca;
 

@@ -4,7 +4,7 @@
 #include "core/save/SaveCodec.h"
 #include "engine/ui/Image.h"
 #include "menus/LevelUIController.h"
-#include "tests/menus/MenuWorld.h"
+#include "menus/MenuWorld.h"
 
 using namespace ca;
 using Mode = MConstants::GAME_MODES;
