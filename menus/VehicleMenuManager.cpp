@@ -124,7 +124,8 @@ void VehicleMenuManager::Update() {
 
 void VehicleMenuManager::driveOff(float deltaTime) {
   GameObject* old = carObject(previousCar);
-  if (old && target && Vector3::Distance(old->transform().position(), target->position()) >= ArrivalDistance) {
+  // A car that never showed (its roll-in was cut short by the lock) has no drive-off to show.
+  if (old && old->activeSelf() && target && Vector3::Distance(old->transform().position(), target->position()) >= ArrivalDistance) {
     Vector3 from = old->transform().position();
     Vector3 to = Vector3::MoveTowards(from, target->position(), speed * deltaTime);
     // The car leaves nose first, off its turntable.
