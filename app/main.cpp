@@ -23,6 +23,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
+#include "hud/ScreenShotTaker.h"
 #include "vehicles/Autopilot.h"
 
 namespace {
@@ -45,6 +46,7 @@ struct RunOptions {
   int level = 1;
   std::optional<int> car;
   bool autopilot = false;
+  bool developerKeys = false;
   std::string language;  // this run's language instead of the settings' one
 };
 
@@ -70,6 +72,7 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
       ->check(CLI::Range(1, 1 << 30))
       ->needs(mode);
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+  app.add_flag("--dev-keys", o.developerKeys, "Developer keys in the race: P slows time, R restores it, S saves a screenshot");
   app.add_option("--language", o.language, "Speak this language for this run, not saving it: zh or en")
       ->check(CLI::IsMember({"zh", "en"}));
 }
@@ -82,6 +85,7 @@ int runGame(const RunOptions& o) {
   uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
   ca::Random::InitState(seed);
   ca::Autopilot::engaged = o.autopilot;
+  ca::ScreenShotTaker::developerKeys = o.developerKeys;
 
   std::vector<ca::ScriptCommand> script;
   if (!o.script.empty()) {

@@ -84,6 +84,7 @@ const std::vector<Entry>& Table() {
       {"ads.rewardIn", "{0} 秒后获得奖励", "Reward in {0} s"},
 
       // Track objects
+      {"hud.gateHint", "跟着发光的关卡门走", "FOLLOW THE GLOWING GATES"},
 
       // Cars and the race HUD's speed, lap and position
       {"cars.lap", "圈数", "LAP"},
