@@ -74,6 +74,17 @@ HouseAds* HouseAds::Build(GameObject& sdk) {
   canvas->sortingOrder = 100;  // over every canvas of the game
   auto* house = sdk.AddComponent<HouseAds>();
 
+  // The video is drawn over an interstitial that is still open.
+  GameObject* inter = Node(sdk, "Interstitial", {{0, 0}, {1, 1}, {0, 0}});
+  Fill(*inter, {0, 0, 0, 0.75f});
+  GameObject* card = Node(*inter, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {760, 420}});
+  Fill(*card, {0.12f, 0.36f, 0.72f, 1});
+  Label(*card, "Title", {{0.5f, 0.68f}, {0.5f, 0.68f}, {520, 90}}, "撞车竞技场", 60, kGold);
+  Label(*card, "Body", {{0.5f, 0.4f}, {0.5f, 0.4f}, {700, 110}}, "更多坡道，更多车，更多撞击！", 34, Color::white());
+  CloseButton(*card, sdk, "CloseInterstitial");
+  house->interstitialPanel = inter;
+  inter->SetActive(false);
+
   GameObject* video = Node(sdk, "RewardedVideo", {{0, 0}, {1, 1}, {0, 0}});
   Fill(*video, {0.04f, 0.06f, 0.1f, 0.97f});
   Label(*video, "Title", {{0.5f, 0.66f}, {0.5f, 0.66f}, {1000, 110}}, "撞车竞技场 · 新车上线", 64, kGold);
@@ -89,16 +100,6 @@ HouseAds* HouseAds::Build(GameObject& sdk) {
   CloseButton(*video, sdk, "CloseVideo");
   house->videoPanel = video;
   video->SetActive(false);
-
-  GameObject* inter = Node(sdk, "Interstitial", {{0, 0}, {1, 1}, {0, 0}});
-  Fill(*inter, {0, 0, 0, 0.75f});
-  GameObject* card = Node(*inter, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {760, 420}});
-  Fill(*card, {0.12f, 0.36f, 0.72f, 1});
-  Label(*card, "Title", {{0.5f, 0.72f}, {0.5f, 0.72f}, {700, 90}}, "撞车竞技场", 60, kGold);
-  Label(*card, "Body", {{0.5f, 0.4f}, {0.5f, 0.4f}, {700, 110}}, "更多坡道，更多车，更多撞击！", 34, Color::white());
-  CloseButton(*card, sdk, "CloseInterstitial");
-  house->interstitialPanel = inter;
-  inter->SetActive(false);
   return house;
 }
 

@@ -12,6 +12,9 @@
 #include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
+#include "ads/PublisherSdk.h"
+#include "ads/RewardManager.h"
+#include "drive/DrivingControls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -43,6 +46,7 @@ struct RunOptions {
   int level = 1;
   std::optional<int> car;
   bool autopilot = false;
+  std::string ads;  // how the publisher SDK answers: reward, refuse or off; house ads in a window by default
 };
 
 void addRunOptions(CLI::App& app, RunOptions& o) {
@@ -67,6 +71,21 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
       ->check(CLI::Range(1, 1 << 30))
       ->needs(mode);
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+  app.add_option("--ads", o.ads,
+                 "Ads: reward (every rewarded video pays at once; the default with --headless), refuse (every video "
+                 "closes early), off (no publisher SDK); in a window the default is ads to watch")
+      ->check(CLI::IsMember({"reward", "refuse", "off"}));
+}
+
+// The publisher SDK starts with the game, unless --ads off; rewards reach
+// the driving controls through the rewarded-ad bridge either way.
+void startPublisherSdk(const RunOptions& o) {
+  ca::DrivingControls::showRewardedVideo = &ca::RewardManager::ShowRewardAD;
+  std::string ads = o.ads.empty() ? (o.headless ? "reward" : "house") : o.ads;
+  if (ads == "off") return;
+  ca::PublisherSdk::Start(ads == "reward"   ? ca::AdAnswer::Reward
+                          : ads == "refuse" ? ca::AdAnswer::Refuse
+                                            : ca::AdAnswer::House);
 }
 
 int runGame(const RunOptions& o) {
@@ -93,6 +112,8 @@ int runGame(const RunOptions& o) {
     player.emplace(engine, std::move(script));
     engine.addSystem(&*player);
   }
+
+  startPublisherSdk(o);
 
   std::optional<ca::RunChoice> run;
   if (!o.mode.empty()) run = ca::RunChoice{*ca::RunChoice::ParseMode(o.mode), o.level, o.car};
