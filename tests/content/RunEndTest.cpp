@@ -1,0 +1,139 @@
+// The end of a run as a player meets it: an autopilot win that pays,
+// unlocks and saves, a lost run revived or not by the publisher SDK's
+// answer, the --ads option and what --dump-state tells of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/PublisherSdk.h"
+#include "ads/RewardManager.h"
+#include "core/MConstants.h"
+#include "core/PlayerDataController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "support/Program.h"
+#include "support/TempDir.h"
+#include "vehicles/Autopilot.h"
+
+namespace {
+
+nlohmann::json DumpOf(const ProgramResult& r) {
+  size_t brace = r.out.find('{');
+  return brace == std::string::npos ? nlohmann::json() : nlohmann::json::parse(r.out.substr(brace), nullptr, false);
+}
+
+class RunEnd : public ::testing::Test {
+ protected:
+  std::string base() const { return "--data-dir '" + data.path().string() + "' --seed 0 --headless --dump-state"; }
+  ProgramResult RunScript(const std::string& args, const std::string& script) {
+    std::filesystem::path file = data / "run.script";
+    std::ofstream(file) << script;
+    return RunProgram(args + " --script '" + file.string() + "' " + base());
+  }
+  TempDir data;
+};
+
+// Entered as the menus enter it (the menu scene's stores first), the
+// autopilot wins level 1; the save file then holds the pay and the unlock.
+TEST_F(RunEnd, AnAutopilotWinOfLevelOnePaysUnlocksLevelTwoAndSaves) {
+  ca::DataFolder::Set(data.path());
+  ca::MConstants::CurrentGameMode = ca::MConstants::GAME_MODES::LEVEL;
+  ca::MConstants::CurrentLevelNumber = 1;
+  ca::MConstants::isPlayerWin = ca::MConstants::isGameOver = ca::MConstants::isGameStarted = false;
+  ca::RewardManager::DropPending();
+  auto engine = std::make_unique<ca::Engine>(ca::Engine::Settings{CA_CONTENT_DIR});
+  ca::Random::InitState(0);
+  ca::PublisherSdk::Start(ca::AdAnswer::Reward);
+  engine->scenes().loadNow("UIScene");
+  ca::PlayerDataSerializeable start = *ca::PlayerDataController::Instance->playerData;
+  engine->scenes().loadNow("Crash_Arena_Env");
+  ca::Autopilot::engaged = true;
+  for (int frame = 0; frame < 60 * 60 && !ca::MConstants::isGameOver; ++frame) engine->runFrame(1.0f / 60.0f);
+  for (int frame = 0; frame < 60 * 5; ++frame) engine->runFrame(1.0f / 60.0f);  // the screen opens 4 s later
+  ca::Autopilot::engaged = false;
+  ASSERT_TRUE(ca::MConstants::isPlayerWin);
+  engine.reset();
+
+  ProgramResult shown = RunProgram("save show '" + (data / "GameState.Gd").string() + "'");
+  ASSERT_EQ(shown.code, 0) << shown.why();
+  nlohmann::json saved = nlohmann::json::parse(shown.out, nullptr, false);
+  ASSERT_TRUE(saved.is_object()) << shown.out;
+  if (saved.contains("PlayerDataSerializeable")) saved = saved["PlayerDataSerializeable"];
+  EXPECT_EQ(saved["LastUnlockedLevel"], 2);
+  EXPECT_EQ(saved["currentSelectLevel"], 2);
+  int gold = saved["PlayerGold"].get<int>() - start.PlayerGold;
+  int cash = saved["PlayerCash"].get<int>() - start.PlayerCash;
+  EXPECT_TRUE(gold >= 100 && gold <= 149) << gold;
+  EXPECT_TRUE(cash >= 500 && cash <= 999) << cash;
+  EXPECT_GE(saved["StarsList"][0].get<int>(), 1);
+  EXPECT_EQ(saved["LastUnlockedRaceModeLevel"], start.LastUnlockedRaceModeLevel);
+}
+
+// Level 3 is a timed mission; five hits lose it at once.
+constexpr const char* kLoseAndWatch =
+    "wait 1\n"
+    "call HudMenuManager.doDamage\ncall HudMenuManager.doDamage\ncall HudMenuManager.doDamage\n"
+    "call HudMenuManager.doDamage\ncall HudMenuManager.doDamage\n"
+    "frames 2\n"
+    "tap HUD/RevivePanel/Watch\n"
+    "wait 1\n"
+    "quit\n";
+
+TEST_F(RunEnd, ALostRunGoesOnWithARewardAndStaysOnTheOfferWithoutOne) {
+  const struct {
+    const char* ads;
+    bool revived;
+  } cases[] = {{"reward", true}, {"refuse", false}, {"off", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ads);
+    ProgramResult r = RunScript(std::string("--mode LEVEL --level 3 --ads ") + c.ads, kLoseAndWatch);
+    ASSERT_EQ(r.code, 0) << r.why();
+    nlohmann::json dump = DumpOf(r);
+    ASSERT_TRUE(dump.is_object()) << r.out;
+    EXPECT_EQ(dump["race"]["revivePanel"], !c.revived);
+    EXPECT_EQ(dump["MConstants"]["isGameOver"], !c.revived);
+    EXPECT_EQ(dump["race"]["health"], c.revived ? 100 : 0);
+    EXPECT_EQ(dump["timeScale"], c.revived ? 1.0 : 0.001f);
+    EXPECT_EQ(dump["ads"]["pendingReward"], !c.revived);
+    EXPECT_EQ(dump["ads"]["requests"]["rewarded"], 1);
+    EXPECT_EQ(dump["ads"]["requests"]["white"], 1) << "the offer's white ad";
+    EXPECT_EQ(dump["ads"]["sdkStarted"], std::string(c.ads) != "off");
+    EXPECT_EQ(dump["race"]["resultVariant"], nullptr);
+    if (std::string(c.ads) == "off") {
+      EXPECT_NE(r.err.find("RewardManager: the publisher SDK has not started"), std::string::npos) << r.err;
+    }
+  }
+}
+
+TEST_F(RunEnd, GivingUpShowsTheFailedResultAndEscapePauses) {
+  ProgramResult r = RunScript("--mode LEVEL --level 3 --ads refuse",
+                              "wait 1\ncall HudMenuManager.doDamage\ncall HudMenuManager.doDamage\n"
+                              "call HudMenuManager.doDamage\ncall HudMenuManager.doDamage\n"
+                              "call HudMenuManager.doDamage\nframes 2\ntap HUD/RevivePanel/GiveUp\nwait 3\nquit\n");
+  nlohmann::json dump = DumpOf(r);
+  ASSERT_TRUE(dump.is_object()) << r.why();
+  EXPECT_EQ(dump["race"]["resultPanel"], true);
+  EXPECT_EQ(dump["race"]["resultVariant"], "failed");
+  EXPECT_EQ(dump["race"]["paused"], false);
+
+  r = RunScript("--mode LEVEL --level 3", "wait 1\nkey tap Escape\nframes 2\nquit\n");
+  dump = DumpOf(r);
+  ASSERT_TRUE(dump.is_object()) << r.why();
+  EXPECT_EQ(dump["race"]["paused"], true);
+  EXPECT_EQ(dump["timeScale"], 0.001f);
+}
+
+TEST_F(RunEnd, ABadAdsValueIsABadCommandLine) {
+  ProgramResult r = RunProgram("--ads sometimes " + base());
+  EXPECT_EQ(r.code, 2) << r.why();
+  EXPECT_NE(r.err.find("--ads"), std::string::npos) << r.err;
+}
+
+}  // namespace
