@@ -12,7 +12,7 @@ namespace {
 
 void MixARaceBuffer(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto device = ca::SdlAudioDevice::Open();
+  auto device = ca::SdlAudioDevice::Open(/*playing=*/false);  // only the benchmark mixes
   if (!device) {
     state.SkipWithError("SDL has no dummy audio output here");
     return;

@@ -25,7 +25,7 @@ std::pair<float, float> PanGains(float pan) {
 }
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(bool playing) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("no sound: ") + SDL_GetError());
     return nullptr;
@@ -44,7 +44,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  SDL_PauseAudioDevice(d->device_, 0);
+  if (playing) SDL_PauseAudioDevice(d->device_, 0);
   return d;
 }
 

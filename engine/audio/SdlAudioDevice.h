@@ -11,8 +11,10 @@ namespace ca {
 // Mixes the voices into the default SDL output (stereo, 44.1 kHz).
 class SdlAudioDevice final : public AudioDevice {
  public:
-  // Null, with the reason logged, when there is no sound output.
-  static std::unique_ptr<SdlAudioDevice> Open();
+  // Null, with the reason logged, when there is no sound output. A device
+  // opened held does not pull samples on its own, so only mix() calls do
+  // (tests feed it by hand that way).
+  static std::unique_ptr<SdlAudioDevice> Open(bool playing = true);
   ~SdlAudioDevice() override;
 
   void submit(std::vector<VoiceState> voices) override;

@@ -91,12 +91,13 @@ TEST(AudioSources, TheListenerVolumeScalesEveryVoice) {
   EXPECT_TRUE(AudioSystem::CurrentVoices().empty());
 }
 
-// The SDL mixer on SDL's silent "dummy" output, fed by hand.
+// The SDL mixer on SDL's silent "dummy" output, held and fed by hand: a
+// playing device's own thread would pull samples between the test's calls.
 class Mixer : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    device = SdlAudioDevice::Open();
+    device = SdlAudioDevice::Open(/*playing=*/false);
     if (!device) GTEST_SKIP() << "SDL has no dummy audio output here";
     clip = std::make_shared<AudioClip>();
     clip->samples.assign(100, 0.5f);
