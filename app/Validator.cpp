@@ -67,23 +67,14 @@ class ScratchData {
   std::filesystem::path dir_;
 };
 
-// One run of the race scene as the menus start it: the menu scene first (it
-// holds the progress store), then the race scene with the shared state set.
+// One run of the race scene as `--mode` starts it, which is how the menus do.
 class Run {
  public:
   Run(const std::string& contentDir, Mode mode, int number, std::optional<int> car) : mode_(mode), number_(number) {
     ca::Random::InitState(0);
     engine_ = std::make_unique<ca::Engine>(ca::Engine::Settings{contentDir});
     platform_ = CreatePlatform(*engine_, PlatformOptions{true, ""});
-    try {
-      engine_->scenes().loadNow("UIScene");
-    } catch (const ca::SceneError& e) {
-      ca::Log::Warning(std::string("validate: the menu scene did not load, so runs have no progress store: ") + e.what());
-    }
-    ca::RunChoice choice{mode, number, car};
-    choice.applyBeforeLoad();
-    engine_->scenes().loadNow(ca::RunChoice::RaceScene);  // throws SceneError
-    if (auto problem = choice.applyAfterLoad()) loadProblem_ = *problem;
+    if (auto problem = ca::RunChoice{mode, number, car}.start(engine_->scenes())) loadProblem_ = *problem;  // throws SceneError
   }
   ~Run() {
     platform_.reset();

@@ -14,6 +14,8 @@
 #include "app/Validator.h"
 #include "ads/PublisherSdk.h"
 #include "ads/RewardManager.h"
+#include "core/GameSettings.h"
+#include "core/StringTable.h"
 #include "drive/DrivingControls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -47,6 +49,7 @@ struct RunOptions {
   std::optional<int> car;
   bool autopilot = false;
   std::string ads;  // how the publisher SDK answers: reward, refuse or off; house ads in a window by default
+  std::string language;  // this run's language instead of the settings' one
 };
 
 void addRunOptions(CLI::App& app, RunOptions& o) {
@@ -75,6 +78,8 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
                  "Ads: reward (every rewarded video pays at once; the default with --headless), refuse (every video "
                  "closes early), off (no publisher SDK); in a window the default is ads to watch")
       ->check(CLI::IsMember({"reward", "refuse", "off"}));
+  app.add_option("--language", o.language, "Speak this language for this run, not saving it: zh or en")
+      ->check(CLI::IsMember({"zh", "en"}));
 }
 
 // The publisher SDK starts with the game, unless --ads off; rewards reach
@@ -91,6 +96,8 @@ void startPublisherSdk(const RunOptions& o) {
 int runGame(const RunOptions& o) {
   if (!o.dataDir.empty()) ca::DataFolder::Set(o.dataDir);
   ca::Log::ToFile(ca::DataFolder::path() / "crash-arena.log");
+  ca::GameSettings::Load();
+  if (!o.language.empty()) ca::StringTable::SetLanguage(*ca::StringTable::Parse(o.language));
   uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
   ca::Random::InitState(seed);
   ca::Autopilot::engaged = o.autopilot;
@@ -117,9 +124,8 @@ int runGame(const RunOptions& o) {
 
   std::optional<ca::RunChoice> run;
   if (!o.mode.empty()) run = ca::RunChoice{*ca::RunChoice::ParseMode(o.mode), o.level, o.car};
-  std::string scene = run ? ca::RunChoice::RaceScene : o.scene;
-  if (run) run->applyBeforeLoad();
-  if (scene.empty()) {
+  std::string scene = o.scene;
+  if (!run && scene.empty()) {
     const auto& order = engine.scenes().buildOrder();
     if (order.empty()) {
       std::cerr << "crash-arena: no scene to start: the build order is empty and --scene is not given\n";
@@ -127,13 +133,17 @@ int runGame(const RunOptions& o) {
     }
     scene = order.front();
   }
+  std::optional<std::string> problem;
   try {
-    engine.scenes().loadNow(scene);
+    if (run)
+      problem = run->start(engine.scenes());
+    else
+      engine.scenes().loadNow(scene);
   } catch (const ca::SceneError& e) {
     std::cerr << "crash-arena: " << e.what() << "\n";
     return 1;
   }
-  if (auto problem = run ? run->applyAfterLoad() : std::nullopt) {
+  if (problem) {
     std::cerr << "crash-arena: " << *problem << "\n";
     return kBadUsage;
   }

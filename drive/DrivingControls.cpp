@@ -39,15 +39,29 @@ void Show(const Ref<T>& control, bool on) {
 }  // namespace
 
 void DrivingControls::HideControls() {
+  shown_ = false;
   for (auto* b : {&gasButton, &brakeButton, &leftButton, &rightButton, &handbrakeButton, &boostButton, &gearButton})
     Show(*b, false);
   Show(steeringWheel, false);
 }
 
 void DrivingControls::ShowControls() {
-  for (auto* b : {&gasButton, &brakeButton, &leftButton, &rightButton}) Show(*b, true);
-  Show(steeringWheel, true);
+  shown_ = true;
+  showTouchControls(Input::lastDevice() == InputDevice::Touch);
   for (auto* b : {&handbrakeButton, &boostButton, &gearButton}) Show(*b, false);
+}
+
+void DrivingControls::showTouchControls(bool on) {
+  touchShown_ = on;
+  for (auto* b : {&gasButton, &brakeButton, &leftButton, &rightButton}) Show(*b, on);
+  Show(steeringWheel, on);
+}
+
+void DrivingControls::Update() {
+  // The pedals, arrows and wheel are for fingers: they go while the player
+  // drives with the keyboard or a controller, and come back at a touch.
+  bool touch = Input::lastDevice() == InputDevice::Touch;
+  if (shown_ && touch != touchShown_) showTouchControls(touch);
 }
 
 void DrivingControls::RefreshCarList() {

@@ -35,7 +35,8 @@ class DrivingControls final : public Behaviour {
 
   // Gas, brake, left, right, steering wheel, handbrake, boost and gear disappear.
   void HideControls();
-  // Gas, brake, left, right and the steering wheel come back; handbrake,
+  // Gas, brake, left, right and the steering wheel come back while the
+  // player's last input was a touch (and whenever it is again); handbrake,
   // boost and gear stay hidden.
   void ShowControls();
   // The car list becomes every car controller in the scene.
@@ -55,9 +56,14 @@ class DrivingControls final : public Behaviour {
   static CarInput KeyboardAndGamepad();
 
   void Awake() override;
+  void Update() override;
 
  private:
   CarInput read() const;
+  void showTouchControls(bool on);
+
+  bool shown_ = false;       // ShowControls was called last, not HideControls
+  bool touchShown_ = false;  // the touch controls are shown now
 };
 
 }  // namespace ca

@@ -1,10 +1,12 @@
 #include "hud/AirTimeMeter.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "drive/CarController.h"
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"
+#include "vehicles/CarLookup.h"
 
 namespace ca {
 
@@ -17,6 +19,12 @@ bool AirTimeMeter::Airborne(const CarController& car) {
 }
 
 void AirTimeMeter::FixedStep(CarController& car) {
+  if (!IsPlayersCar(car)) return;  // a rival's jumps are not the player's score
+  if (!hasTouchedGround) {
+    std::vector<WheelCollider*> wheels = car.wheels();
+    hasTouchedGround = std::any_of(wheels.begin(), wheels.end(), [](const WheelCollider* w) { return w->isGrounded(); });
+    if (!hasTouchedGround) return;
+  }
   HudMenuManager* hud = HudMenuManager::instance.get();
   if (Airborne(car)) {
     inAirTime += Time::fixedDeltaTime;

@@ -3,8 +3,11 @@
 
 namespace ca {
 
-// Measures a car's airborne time in each of its physics steps and hands the
-// score (20 points per airborne second) to the HUD. Every car has one.
+// Measures the player's car's airborne time in each of its physics steps and
+// hands the score (20 points per airborne second) to the HUD. Every car has
+// one; only the one of the car the player drives counts, and only once the
+// car has first touched the ground, so the fall onto the road at a start is
+// no jump.
 class AirTimeMeter final : public CarExtension {
  public:
   static constexpr int Order = 20;  // after the wind push
@@ -14,6 +17,7 @@ class AirTimeMeter final : public CarExtension {
 
   float inAirTime = 0;  // accumulated airborne seconds
   bool isInAir = false;  // the current stretch has passed the threshold
+  bool hasTouchedGround = false;  // a wheel has touched the ground since the car woke
 
   void FixedStep(CarController& car) override;
 

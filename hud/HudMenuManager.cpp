@@ -7,6 +7,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "core/StringTable.h"
 #include "drive/CarOrbitCamera.h"
 #include "drive/DrivingControls.h"
 #include "engine/core/Log.h"
@@ -103,7 +104,7 @@ void HudMenuManager::AddTime() {
 void HudMenuManager::UpdateAirTimeText(float Time) {
   // Clamped so that a huge score cannot overflow the conversion.
   float clamped = std::clamp(Time, -2e9f, 2e9f);
-  std::string text = "滞空时间 " + std::to_string(static_cast<int>(clamped));
+  std::string text = StringTable::Format("hud.airTime", {std::to_string(static_cast<int>(clamped))});
   for (const Ref<Text>& readout : AirTimeText) {
     if (!readout) continue;
     readout->text = text;

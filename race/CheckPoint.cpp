@@ -49,7 +49,13 @@ void CheckPoint::Start() {
 }
 
 void CheckPoint::OnTriggerEnter(Collider& other) {
-  if (!other.CompareTag("Player") && !other.CompareTag("PlayerCollider") && !CarOf(other)) return;
+  // The chain guides the player: a rival driving the same ring must not move
+  // the guide target on or fire the finish.
+  if (CarController* car = CarOf(other)) {
+    if (!IsPlayersCar(*car)) return;
+  } else if (!other.CompareTag("Player") && !other.CompareTag("PlayerCollider")) {
+    return;
+  }
   if (isFinishPoint)
     finish();
   else

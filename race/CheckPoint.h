@@ -9,9 +9,10 @@ namespace ca {
 class Collider;
 
 // One link of a level's checkpoint chain. Only the checkpoint to be reached
-// next has a live trigger; passing it makes the following one live and green,
-// moves the guide target and the reset point on, and removes this one. A
-// finish checkpoint completes the level.
+// next has a live trigger; the player's car passing it makes the following
+// one live and green, moves the guide target and the reset point on, and
+// removes this one. A finish checkpoint completes the level. Other cars pass
+// through unnoticed.
 class CheckPoint : public Behaviour {
   CA_COMPONENT(CheckPoint)
  public:

@@ -76,6 +76,10 @@ void LevelsManager::dressMegaCourse() {
 bool LevelsManager::ShowStoryCamera() {
   Level* level = currentModeLevel();
   if (!level || !level->storyCamera) return false;
+  // A camera under an inactive object cannot be seen (FREE mode leaves the
+  // numbered levels off): holding the run for it would show a frozen car.
+  Transform* parent = level->storyCamera->transform().parent();
+  if (parent && !parent->gameObject().activeInHierarchy()) return false;
   level->storyCamera->SetActive(true);
   return true;
 }

@@ -35,6 +35,8 @@ class LevelsManager : public Behaviour {
   void Awake() override;
   void Start() override;
 
+  // Shows the current level's story camera; false when it has none or the
+  // camera could not be seen (its level is not the active one).
   bool ShowStoryCamera();
   void HideStoryCamera();
 

@@ -35,6 +35,11 @@ void ReadyToGO::Start() {
 }
 
 void ReadyToGO::StartGame() {
+  // Once: the "START NOW" control may release the run before the story
+  // camera's time is up, and the pending release must not run it again.
+  if (released_) return;
+  released_ = true;
+  CancelInvoke("StartGame");
   // All in one step, so the black overlay is never drawn.
   MConstants::isGameStarted = true;
   if (MissionInfo) MissionInfo->SetActive(false);

@@ -11,7 +11,7 @@ namespace ca {
 
 // Holds the run back at scene start: the driving controls go away, the
 // level's story camera and mission information show for 14 seconds if the
-// level has one, then StartGame releases the run.
+// level has one, then StartGame releases the run, once.
 class ReadyToGO : public Behaviour {
   CA_COMPONENT(ReadyToGO)
  public:
@@ -23,7 +23,11 @@ class ReadyToGO : public Behaviour {
   Ref<GameObject> MissionInfo;
 
   void Start() override;
+  // Releases the run; later calls do nothing.
   void StartGame();
+
+ private:
+  bool released_ = false;
 };
 
 }  // namespace ca

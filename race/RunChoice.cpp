@@ -1,6 +1,7 @@
 #include "race/RunChoice.h"
 
 #include "core/PlayerDataController.h"
+#include "engine/scene/SceneManager.h"
 #include "race/LevelsManager.h"
 #include "vehicles/VehicleSpawner.h"
 
@@ -11,6 +12,13 @@ std::optional<MConstants::GAME_MODES> RunChoice::ParseMode(std::string_view name
   if (name == "LEVEL") return MConstants::GAME_MODES::LEVEL;
   if (name == "MEGA") return MConstants::GAME_MODES::MEGA;
   return std::nullopt;
+}
+
+std::optional<std::string> RunChoice::start(SceneManager& scenes) const {
+  scenes.loadNow(MenuScene);
+  applyBeforeLoad();
+  scenes.loadNow(RaceScene);
+  return applyAfterLoad();
 }
 
 void RunChoice::applyBeforeLoad() const {

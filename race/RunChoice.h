@@ -7,16 +7,25 @@
 
 namespace ca {
 
+class SceneManager;
+
 // A run chosen on the command line instead of through the menus:
 // crash-arena --mode FREE|LEVEL|MEGA --level N [--car N].
 struct RunChoice {
   static constexpr const char* RaceScene = "Crash_Arena_Env";
+  static constexpr const char* MenuScene = "UIScene";  // holds the progress store
 
   MConstants::GAME_MODES mode = MConstants::GAME_MODES::MEGA;
   int level = 1;           // 1-based
   std::optional<int> car;  // 1-based garage number; the record's choice when absent
 
   static std::optional<MConstants::GAME_MODES> ParseMode(std::string_view name);
+
+  // Starts the run the way the menus do: the menu scene first, so its stores
+  // wake and survive into the race, then the race scene with the shared state
+  // set. Throws SceneError when either scene does not load; returns what is
+  // wrong with the choice for the race scene, or nothing.
+  std::optional<std::string> start(SceneManager& scenes) const;
 
   // Sets the shared game state as the mode and level menus do; before the race scene loads.
   void applyBeforeLoad() const;

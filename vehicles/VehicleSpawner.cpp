@@ -1,5 +1,6 @@
 #include "vehicles/VehicleSpawner.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/MConstants.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "race/CheckPointController.h"
@@ -80,9 +82,28 @@ VehicleSpawner::Placement VehicleSpawner::yawPlacement(const Transform& t) {
   return {t.position(), Quaternion{0, q.y, 0, q.w}.normalized()};
 }
 
-void VehicleSpawner::applyOriginRule(Placement& p) {
+bool VehicleSpawner::applyOriginRule(Placement& p) {
   // A start point left at the origin stands for "where the camera is".
-  if (AtOrigin(p.position) && ChaseCamera::instance) p = yawPlacement(ChaseCamera::instance->transform());
+  if (!AtOrigin(p.position) || !ChaseCamera::instance) return false;
+  p = yawPlacement(ChaseCamera::instance->transform());
+  return true;
+}
+
+void VehicleSpawner::restOnGround(const CarController& car, Placement& at) {
+  // Start points stand a little above the road. Dropped from there, a car
+  // would land with a bump and an air-time score; it goes down onto its
+  // wheels instead, their springs at full length on the ground below.
+  std::vector<WheelCollider*> wheels = car.wheels();
+  if (wheels.empty()) return;
+  float reach = 0;  // below the car's origin, along its up axis
+  for (const WheelCollider* w : wheels)
+    reach = std::max(reach, -car.transform().InverseTransformPoint(w->transform().position()).y + w->suspensionDistance + w->radius);
+  RaycastHit ground;
+  Vector3 from = at.position + Vector3{0, GroundSearchAbove, 0};
+  if (!Physics::Raycast(from, Vector3{0, -1, 0}, ground, GroundSearchAbove + GroundSearchBelow, Physics::DefaultRaycastLayers,
+                        QueryTriggerInteraction::Ignore))
+    return;  // nothing below: the car starts where the point stands
+  at.position.y = ground.point.y + reach;
 }
 
 CarController& VehicleSpawner::selected(const std::vector<Ref<CarController>>& cars, const char* listName) const {
@@ -117,13 +138,14 @@ void VehicleSpawner::Spawn() {
 void VehicleSpawner::placeSelected() {
   std::vector<CarController*> cars = CarsInScene();
   Placement at = yawPlacement(drawStartPoint().point->transform());
-  applyOriginRule(at);
+  bool atCamera = applyOriginRule(at);
   CarController& car = selected(selectableVehicles, "selectableVehicles");
   for (CarController* other : cars) {
     if (!IsPlayersCar(*other)) continue;
     other->gameObject().SetActive(false);
     other->canControl = false;
   }
+  if (!atCamera) restOnGround(car, at);
   car.transform().setPosition(at.position);
   car.transform().setRotation(at.rotation);
   car.canControl = true;

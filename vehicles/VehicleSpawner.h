@@ -21,6 +21,9 @@ class VehicleSpawner : public Behaviour {
   static inline Ref<VehicleSpawner> instance;
   static constexpr float RespawnLockSeconds = 1.0f;
   static constexpr float ResetHeight = 3.0f;
+  // How far above and below a start point a spawn looks for the ground.
+  static constexpr float GroundSearchAbove = 0.5f;
+  static constexpr float GroundSearchBelow = 3.0f;
 
   std::vector<Ref<CarController>> selectableVehicles;  // cars standing in the scene, in garage order
   std::vector<Ref<CarController>> spVehicles;          // templates for SpSpawn, same order
@@ -59,7 +62,9 @@ class VehicleSpawner : public Behaviour {
   // A uniformly drawn start point of the current level; throws when there is none.
   static StartPoint drawStartPoint();
   static Placement yawPlacement(const Transform& t);
-  static void applyOriginRule(Placement& p);
+  // Whether the point stood for the chase camera's place and was replaced by it.
+  static bool applyOriginRule(Placement& p);
+  static void restOnGround(const CarController& car, Placement& at);
   CarController& selected(const std::vector<Ref<CarController>>& cars, const char* listName) const;
   void placeSelected();
   void replaceWithFreshCopy();

@@ -21,7 +21,8 @@ class RecordJsonError : public std::runtime_error {
 
 // Records as JSON objects: every field by its name in declaration order,
 // lists as arrays. Reading wants exactly those fields with values of their
-// types, so a typo cannot silently drop a field.
+// types, so a typo cannot silently drop a field; everything written reads
+// back.
 class RecordJson {
  public:
   template <class T>
@@ -55,9 +56,11 @@ class RecordJson {
  private:
   static nlohmann::ordered_json value(int v) { return v; }
   static nlohmann::ordered_json value(bool v) { return v; }
-  // The shortest decimal that reads back as the same float.
+  // The shortest decimal that reads back as the same float; JSON has no
+  // numbers for NaN and the infinities, so they are written as words.
   static nlohmann::ordered_json value(float v) {
-    if (!std::isfinite(v)) return nullptr;
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[32];
     auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
     return std::stod(std::string(buf, end));
@@ -92,8 +95,19 @@ class RecordJson {
     v = j.get<bool>();
   }
   static void read(const nlohmann::json& j, float& v, const std::string& where) {
-    if (!j.is_number() || std::fabs(j.get<double>()) > std::numeric_limits<float>::max()) fail(where, "a number in single precision", j);
-    v = j.get<float>();
+    if (j.is_string()) {
+      const std::string& word = j.get_ref<const std::string&>();
+      if (word == "NaN") v = std::numeric_limits<float>::quiet_NaN();
+      else if (word == "Infinity") v = std::numeric_limits<float>::infinity();
+      else if (word == "-Infinity") v = -std::numeric_limits<float>::infinity();
+      else fail(where, "a number in single precision, NaN, Infinity or -Infinity", j);
+      return;
+    }
+    // Anything that rounds to a finite float: the shortest text of
+    // float.MaxValue, 3.4028235e+38, lies a little above it.
+    const double roundsToMax = double(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    if (!j.is_number() || !(std::fabs(j.get<double>()) < roundsToMax)) fail(where, "a number in single precision", j);
+    v = static_cast<float>(j.get<double>());
   }
   static void read(const nlohmann::json& j, std::string& v, const std::string& where) {
     if (!j.is_string()) fail(where, "a string", j);
@@ -101,8 +115,9 @@ class RecordJson {
   }
   template <class E>
   static void read(const nlohmann::json& j, std::vector<E>& v, const std::string& where) {
-    if (!j.is_array()) fail(where, "an array", j);
     v.clear();
+    if (j.is_null()) return;  // a null list reads as an empty one, as in the save file
+    if (!j.is_array()) fail(where, "an array", j);
     for (size_t i = 0; i < j.size(); ++i) {
       std::string at = where + "[" + std::to_string(i) + "]";
       if constexpr (std::is_same_v<E, int>) read(j[i], v.emplace_back(), at);

@@ -92,6 +92,7 @@ void Engine::runFrame(float unscaledDelta) {
   forEachSystem([](EngineSystem& s) { s.frameStart(); });
   NativeMessages::Deliver();
   runPendingStarts();
+  forEachSystem([](EngineSystem& s) { s.startsDone(); });
 
   // Whole fixed steps out of scaled time, with a cap so a slow frame cannot snowball.
   fixedAccumulator_ += scaled;

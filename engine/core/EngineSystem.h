@@ -9,6 +9,10 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   // Before anything else of a frame, after input was read.
   virtual void frameStart() {}
+  // After the frame's pending Starts, before its fixed steps: where scripted
+  // input arrives, so that even its first line finds the scene started, as a
+  // player's first press does.
+  virtual void startsDone() {}
   // Once per fixed step, after every FixedUpdate.
   virtual void fixedStep(float /*dt*/) {}
   // After LateUpdate.

@@ -10,6 +10,9 @@ namespace ca {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// What the player touched last: the screen, the keyboard or a game controller.
+enum class InputDevice { Touch, Keyboard, Gamepad };
+
 struct Touch {
   int fingerId = 0;
   Vector2 position;  // pixels from the bottom-left corner
@@ -30,12 +33,16 @@ class Input {
   static const std::vector<Touch>& touches() { return state().touches; }
   static int touchCount() { return static_cast<int>(state().touches.size()); }
   static Vector2 mouseScrollDelta() { return state().scroll; }
+  // The device the player used last; the screen until anything is pressed.
+  static InputDevice lastDevice() { return state().lastDevice; }
 
   // --- for input sources ---
   static void SetKey(KeyCode key, bool down);
   static void SetTouches(std::vector<Touch> touches);
   static void AddScroll(Vector2 delta);
   static void SetAxis(std::string_view axis, float value);
+  // A source reports a press, a touch or a move of the player's.
+  static void SetLastDevice(InputDevice device) { state().lastDevice = device; }
   static void NewFrame();
   static void Reset();
 
@@ -46,6 +53,7 @@ class Input {
     std::vector<Touch> touches;
     Vector2 scroll;
     std::vector<std::pair<std::string, float>> axes;
+    InputDevice lastDevice = InputDevice::Touch;
   };
   static State& state();
 };

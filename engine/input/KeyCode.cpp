@@ -10,7 +10,7 @@ struct Named {
   KeyCode key;
 };
 
-constexpr std::array<Named, 12> kSpecial{{{"Escape", KeyCode::Escape},
+constexpr std::array<Named, 13> kSpecial{{{"Escape", KeyCode::Escape},
                                           {"Space", KeyCode::Space},
                                           {"Return", KeyCode::Return},
                                           {"LeftShift", KeyCode::LeftShift},
@@ -21,7 +21,8 @@ constexpr std::array<Named, 12> kSpecial{{{"Escape", KeyCode::Escape},
                                           {"Up", KeyCode::UpArrow},
                                           {"Down", KeyCode::DownArrow},
                                           {"Left", KeyCode::LeftArrow},
-                                          {"Right", KeyCode::RightArrow}}};
+                                          {"Right", KeyCode::RightArrow},
+                                          {"GamepadA", KeyCode::GamepadA}}};
 
 }  // namespace
 

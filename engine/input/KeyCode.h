@@ -10,11 +10,12 @@ enum class KeyCode {
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   Escape, Space, Return, LeftShift, RightShift, LeftControl, Tab, Backspace,
   UpArrow, DownArrow, LeftArrow, RightArrow,
+  GamepadA,  // a game controller's south face button
   Count
 };
 
 // Names as scripts write them: letters, digits, Escape, Space, Return,
-// LeftShift, Up, Down, Left, Right (and a few more).
+// LeftShift, Up, Down, Left, Right, GamepadA (and a few more).
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 
 }  // namespace ca

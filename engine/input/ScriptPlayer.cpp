@@ -8,11 +8,16 @@
 #include "engine/time/Time.h"
 
 namespace ca {
+namespace {
+
+InputDevice DeviceOf(KeyCode key) { return key == KeyCode::GamepadA ? InputDevice::Gamepad : InputDevice::Keyboard; }
+
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands)
     : engine_(engine), commands_(std::move(commands)) {}
 
-void ScriptPlayer::frameStart() {
+void ScriptPlayer::startsDone() {
   for (KeyCode k : releases_) Input::SetKey(k, false);
   releases_.clear();
   if (waitFrames_ > 0 && --waitFrames_ > 0) return;
@@ -33,9 +38,13 @@ void ScriptPlayer::frameStart() {
 
 void ScriptPlayer::run(const ScriptCommand& c) {
   switch (c.kind) {
-    case ScriptCommand::Kind::KeyDown: Input::SetKey(c.key, true); break;
+    case ScriptCommand::Kind::KeyDown:
+      Input::SetLastDevice(DeviceOf(c.key));
+      Input::SetKey(c.key, true);
+      break;
     case ScriptCommand::Kind::KeyUp: Input::SetKey(c.key, false); break;
     case ScriptCommand::Kind::KeyTap:
+      Input::SetLastDevice(DeviceOf(c.key));
       Input::SetKey(c.key, true);
       releases_.push_back(c.key);
       break;
@@ -45,6 +54,7 @@ void ScriptPlayer::run(const ScriptCommand& c) {
         Log::Warning("script line " + std::to_string(c.line) + ": tap " + c.path + ": no active object there");
         break;
       }
+      Input::SetLastDevice(InputDevice::Touch);
       Taps::Tap(*target);
       break;
     }

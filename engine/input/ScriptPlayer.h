@@ -8,11 +8,12 @@ namespace ca {
 
 class Engine;
 
-// Plays a script as input, at the start of each frame.
+// Plays a script as input, in each frame once its Starts have run (the first
+// line too: a scene's own start must not undo what the script does).
 class ScriptPlayer : public EngineSystem {
  public:
   ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
-  void frameStart() override;
+  void startsDone() override;
 
  private:
   void run(const ScriptCommand& c);

@@ -109,6 +109,7 @@ void SdlInput::publishTouches() {
 }
 
 void SdlInput::press(int finger, Vector2 pixel) {
+  Input::SetLastDevice(InputDevice::Touch);
   release(finger, pixel);  // a press without a release (lost focus) ends the old touch
   touches_.push_back({Touch{finger, pixel, TouchPhase::Began}, false});
 }
@@ -156,6 +157,7 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
+      if (e.type == SDL_KEYDOWN) Input::SetLastDevice(InputDevice::Keyboard);
       if (auto k = MapKey(e.key.keysym.sym)) Input::SetKey(*k, e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -199,8 +201,10 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (down) Input::SetLastDevice(InputDevice::Gamepad);
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
         Input::SetKey(KeyCode::Escape, down);
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Input::SetKey(KeyCode::GamepadA, down);
       break;
     }
     default: break;
@@ -222,6 +226,7 @@ void SdlInput::feedControllers() {
     brake = std::max({brake, button(SDL_CONTROLLER_BUTTON_A), button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)});
     boost = std::max({boost, button(SDL_CONTROLLER_BUTTON_X), button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)});
   }
+  if (h != 0 || v != 0 || brake != 0 || boost != 0) Input::SetLastDevice(InputDevice::Gamepad);
   Input::SetAxis("Horizontal", h);
   Input::SetAxis("Vertical", v);
   Input::SetAxis("Handbrake", brake);

@@ -18,9 +18,9 @@ namespace ca {
 // Feeds the window's events into Input at the start of each frame: keys (the
 // device's back key as Escape), the left mouse button as one touch, touch
 // fingers, the scroll wheel, and game controllers (left stick and d-pad
-// steer, triggers drive, A handbrake, X boost, Start is Escape), and the
-// "Tilt" axis from the device's accelerometer or a controller's motion
-// sensor. Closing the window calls `onQuit`.
+// steer, triggers drive, A handbrake and the GamepadA key, X boost, Start is
+// Escape), and the "Tilt" axis from the device's accelerometer or a
+// controller's motion sensor. Closing the window calls `onQuit`.
 class SdlInput final : public EngineSystem {
  public:
   // `pixelsPerPoint` turns window coordinates into pixels (high-density screens).

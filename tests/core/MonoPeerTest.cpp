@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <sstream>
 
 #include "MonoPeer.h"
 #include "core/PlayerDataController.h"
 #include "core/PlayerDataSerializeable.h"
 #include "core/PromoDataSrialized.h"
 #include "core/save/SaveCodec.h"
+#include "core/save/SaveTool.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneManager.h"
@@ -144,6 +146,44 @@ TEST_F(MonoPeerTest, MonoReadsWhatWeWriteToTheSameValues) {
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(SameJson(c.ours, peer.read(c.bytes)));
   }
+}
+
+// What the save tool shows of a file it can write back, value for value:
+// floats at the ends of single precision, NaN and the infinities included.
+TEST_F(MonoPeerTest, TheSaveToolWritesBackEverythingItShowsOfMonosFiles) {
+  TempDir dir;
+  std::vector<std::string> names(std::begin(kPeerCases), std::end(kPeerCases));
+  names.push_back("extremes");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TempDir::Write(dir / "mono.Gd", peer.write(name));
+    std::ostringstream shown, err;
+    ASSERT_EQ(save::SaveTool::Show(dir / "mono.Gd", shown, err), 0) << err.str();
+    std::istringstream in(shown.str());
+    ASSERT_EQ(save::SaveTool::Write(dir / "ours.Gd", in, err), 0) << err.str();
+    std::ostringstream again;
+    ASSERT_EQ(save::SaveTool::Show(dir / "ours.Gd", again, err), 0) << err.str();
+    EXPECT_EQ(again.str(), shown.str());
+  }
+  std::ostringstream shown, err;
+  ASSERT_EQ(save::SaveTool::Show(dir / "ours.Gd", shown, err), 0);
+  EXPECT_NE(shown.str().find("3.4028235e+38"), std::string::npos) << "float.MaxValue is shown as it is";
+}
+
+TEST_F(MonoPeerTest, ANullListInTheToolsJsonIsAnEmptyList) {
+  TempDir dir;
+  TempDir::Write(dir / "mono.Gd", peer.write("plain"));
+  std::ostringstream shown, err;
+  ASSERT_EQ(save::SaveTool::Show(dir / "mono.Gd", shown, err), 0) << err.str();
+  json record = json::parse(shown.str());
+  for (const char* list : {"CarsList", "StarsList", "envioronmentList"}) record[list] = nullptr;
+  std::istringstream in(record.dump());
+  ASSERT_EQ(save::SaveTool::Write(dir / "ours.Gd", in, err), 0) << err.str();
+  PlayerDataSerializeable read = SaveCodec::Decode<PlayerDataSerializeable>(TempDir::Read(dir / "ours.Gd"));
+  EXPECT_TRUE(read.CarsList.empty());
+  EXPECT_TRUE(read.StarsList.empty());
+  EXPECT_TRUE(read.envioronmentList.empty());
+  EXPECT_EQ(read.PlayerGold, 300);
 }
 
 }  // namespace

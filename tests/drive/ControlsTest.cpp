@@ -55,6 +55,29 @@ TEST_F(Controls, HideAndShowExactlyTheirSets) {
   EXPECT_EQ(DrivingControls::instance.get(), controls);
 }
 
+TEST_F(Controls, TheTouchControlsShowOnlyWhileTheLastInputWasATouch) {
+  struct Step {
+    InputDevice used;
+    const char* shown;
+  };
+  controls->ShowControls();
+  for (Step s : {Step{InputDevice::Keyboard, ""}, Step{InputDevice::Touch, "Gas Brake Left Right Wheel"},
+                 Step{InputDevice::Gamepad, ""}, Step{InputDevice::Touch, "Gas Brake Left Right Wheel"}}) {
+    Input::SetLastDevice(s.used);
+    Simulate(0.05f);
+    EXPECT_EQ(shown(), s.shown) << "after input from device " << static_cast<int>(s.used);
+  }
+  // Shown again while the keyboard drives: still none of them.
+  Input::SetLastDevice(InputDevice::Keyboard);
+  controls->ShowControls();
+  EXPECT_EQ(shown(), "");
+  // Hidden controls stay hidden whatever is touched.
+  controls->HideControls();
+  Input::SetLastDevice(InputDevice::Touch);
+  Simulate(0.05f);
+  EXPECT_EQ(shown(), "");
+}
+
 TEST_F(Controls, ButtonsRiseWhileHeldAndAreZeroOnceReleased) {
   Simulate(0.1f);
   EXPECT_EQ(controls->leftInput(), 0.0f);

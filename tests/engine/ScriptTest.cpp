@@ -94,4 +94,21 @@ TEST(ScriptPlay, WaitsInFramesAndSecondsAndFeedsKeysAndCalls) {
   engine.removeSystem(&player);
 }
 
+TEST(ScriptPlay, TheFirstLineRunsAfterTheScenesStarts) {
+  TempContent content;
+  content.scene("S", R"({"objects": [{"name": "A", "components": [{"type": "Spy", "label": "a"}]}]})");
+  Engine engine{Engine::Settings{content.dir()}};
+  engine.scenes().loadNow("S");
+  Spy::calls().clear();
+  ScriptPlayer player(engine, Script::Parse("call Spy.Ping\n", "t"));
+  engine.addSystem(&player);
+  engine.runFrame(1.0f / 60);
+  std::vector<std::string> expected{"a.Start", "a.Ping"};
+  std::vector<std::string> seen;
+  for (const std::string& c : Spy::calls())
+    if (c == "a.Start" || c == "a.Ping") seen.push_back(c);
+  EXPECT_EQ(seen, expected);
+  engine.removeSystem(&player);
+}
+
 }  // namespace

@@ -186,3 +186,52 @@ TEST_F(AirTimeTest, ARealDropScoresItsTimeInTheAir) {
 }
 
 }  // namespace
+
+// The start: start points stand above the road, and rivals jump too; none of
+// that is the player's air time.
+class SpawnAirTimeTest : public RaceWorld {
+ protected:
+  void LoadWithStartsRaised(float metres) {
+    Load(Mode::LEVEL, 1, /*store=*/true);
+    for (const char* start : {"Flat/StartA", "Flat/StartB"}) {
+      Transform& t = Obj(start).transform();
+      t.setPosition(t.position() + Vector3{0, metres, 0});
+    }
+    Frame();  // the spawn
+  }
+  bool ReadoutEverShown(float seconds) {
+    bool shown = false;
+    RunUntil(seconds, [&] { return (shown = shown || Active("HUD/AirTime")), false; });
+    return shown;
+  }
+};
+
+TEST_F(SpawnAirTimeTest, ACarSpawnsOnItsWheelsAndTheStartIsNoJump) {
+  LoadWithStartsRaised(1);
+  EXPECT_NEAR(PlayerCar().transform().position().y, 0, 0.05f) << "on the ground, not at the point 1 m above it";
+  Frame();
+  for (WheelCollider* w : PlayerController().wheels()) EXPECT_TRUE(w->isGrounded());
+  EXPECT_FALSE(ReadoutEverShown(1));
+  EXPECT_EQ(record().BestAirTime, 0);
+}
+
+TEST_F(SpawnAirTimeTest, TheMeterCountsOnlyOnceTheCarHasTouchedTheGround) {
+  LoadWithStartsRaised(5);  // too high to look for the ground: the car falls
+  ASSERT_GT(PlayerCar().transform().position().y, 4);
+  AirTimeMeter* meter = PlayerController().extension<AirTimeMeter>();
+  EXPECT_FALSE(ReadoutEverShown(2)) << "the fall at the start scores nothing";
+  EXPECT_TRUE(meter->hasTouchedGround);
+  EXPECT_EQ(meter->inAirTime, 0);
+  EXPECT_EQ(record().BestAirTime, 0);
+}
+
+TEST_F(SpawnAirTimeTest, ARivalsJumpIsNotThePlayersAirTime) {
+  LoadWithStartsRaised(0);
+  Run(1);
+  GameObject& rival = Obj("Opponent");
+  ASSERT_TRUE(rival.GetComponent<CarController>()->AIController);
+  Teleport(rival, rival.transform().position() + Vector3{0, 4, 0});
+  Body(rival).setVelocity({0, 0, 8});
+  EXPECT_FALSE(ReadoutEverShown(2));
+  EXPECT_EQ(record().BestAirTime, 0);
+}

@@ -76,13 +76,31 @@ TEST_F(CheckPointTest, ACheckpointWaitingItsTurnIgnoresTheCar) {
   EXPECT_EQ(Picks(), 0u);
 }
 
-TEST_F(CheckPointTest, ComputerDrivenCarsPassCheckpointsToo) {
+TEST_F(CheckPointTest, ComputerDrivenCarsPassThroughUnnoticedUpToTheFinish) {
   Load(Mode::LEVEL, 1);
   Frame();
   Teleport(Obj("Opponent"), {0, 0, 30});
-  RunUntil(1, [] { return !Active("Flat/CP1"); });
-  EXPECT_FALSE(Active("Flat/CP1"));
-  EXPECT_EQ(Guide(), &Obj("Flat/CP2/Target"));
+  Run(0.5f);
+  EXPECT_TRUE(Active("Flat/CP1")) << "a rival does not take the player's checkpoint";
+  EXPECT_EQ(Guide(), &Obj("Flat/CP1/Target"));
+  EXPECT_EQ(Picks(), 0u);
+
+  // The player opens the chain up to the finish; the rival gets there first.
+  for (float z : {30.0f, 60.0f}) {
+    Teleport(PlayerCar(), {0, 0, z});
+    Run(0.3f);
+  }
+  ASSERT_TRUE(Live("Flat/Finish"));
+  Teleport(PlayerCar(), {20, 0, 0});
+  Teleport(Obj("Opponent"), {0, 0, 90});
+  Run(0.5f);
+  EXPECT_FALSE(MConstants::isGameOver) << "a rival at the finish does not end the player's run";
+  EXPECT_TRUE(Active("Flat/Finish"));
+  Teleport(Obj("Opponent"), {-20, 0, 0});
+  Teleport(PlayerCar(), {0, 0, 90});
+  Run(0.3f);
+  EXPECT_TRUE(MConstants::isGameOver);
+  EXPECT_TRUE(MConstants::isPlayerWin);
 }
 
 TEST_F(CheckPointTest, ACheckpointWithoutSuccessorStillPassesAndKeepsTheGuide) {

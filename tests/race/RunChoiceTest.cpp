@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -77,6 +78,45 @@ TEST_F(RunChoiceTest, BadChoicesExitWithTwoAndSayWhy) {
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
   }
+}
+
+TEST_F(RunChoiceTest, ARunStartsThroughTheMenuScenesStores) {
+  nlohmann::json d = Dump("--mode LEVEL --level 1 --frames 5");
+  EXPECT_EQ(d["scene"], "Crash_Arena_Env");
+  ASSERT_TRUE(d["playerData"].is_object()) << "the menu scene's progress store woke and came along";
+  EXPECT_EQ(d["playerData"]["PlayerGold"], 300) << "from the menu scene's default data";
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "GameState.Gd"));
+}
+
+TEST_F(RunChoiceTest, TheSavedCarDrivesUnlessTheCommandLineChoosesAnother) {
+  ASSERT_EQ(Run("--mode LEVEL --frames 1").code, 0);  // writes the default save
+  std::filesystem::path save = dir / "data" / "GameState.Gd";
+  ProgramResult shown = RunProgram("save show '" + save.string() + "'");
+  ASSERT_EQ(shown.code, 0) << shown.why();
+  nlohmann::json record = nlohmann::json::parse(shown.out);
+  record["CurrentSelectedVehicle"] = 3;
+  std::ofstream(dir / "record.json") << record.dump();
+  ASSERT_EQ(RunProgram("save write '" + save.string() + "' < '" + (dir / "record.json").string() + "'").code, 0);
+
+  EXPECT_EQ(Dump("--mode LEVEL --frames 2")["race"]["playerCar"], "Green");
+  EXPECT_EQ(Dump("--mode LEVEL --car 1 --frames 2")["race"]["playerCar"], "Red");
+}
+
+TEST_F(RunChoiceTest, WithoutAMenuSceneARunIsAClearFailure) {
+  std::filesystem::create_directories(dir / "content" / "scenes");
+  std::filesystem::copy(CA_TEST_FIXTURES "/race/scenes/Crash_Arena_Env.json", dir / "content" / "scenes");
+  ProgramResult r = RunProgram("--headless --content '" + (dir / "content").string() + "' --data-dir '" +
+                               (dir / "data").string() + "' --mode LEVEL --frames 1");
+  EXPECT_EQ(r.code, 1) << r.why();
+  EXPECT_NE(r.err.find("UIScene"), std::string::npos) << r.err;
+}
+
+TEST_F(RunChoiceTest, AScriptDrivesFromItsFirstLine) {
+  // Level 5 holds the run for its story camera; the script skips it at once.
+  std::ofstream(dir / "go.script") << "call ReadyToGO.StartGame\nkey down Up\nwait 3\nquit\n";
+  nlohmann::json d = Dump("--mode LEVEL --level 5 --script '" + (dir / "go.script").string() + "'");
+  EXPECT_EQ(d["MConstants"]["isGameStarted"], true) << "the scene's own start did not hold the run again";
+  EXPECT_GT(d["race"]["playerSpeedKmh"].get<float>(), 10) << "the car drove off";
 }
 
 TEST_F(RunChoiceTest, OutsideARaceTheRaceSectionIsNull) {

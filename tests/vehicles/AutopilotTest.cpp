@@ -61,7 +61,7 @@ TEST_F(AutopilotRun, DrivesOnlyWhileSwitchedOnAndLetsGoWhenTheRunIsOver) {
   ca::Autopilot::engaged = false;
   start(2);  // no story camera: released at once
   ASSERT_TRUE(MConstants::isGameStarted);
-  runUntil(1, [] { return false; });  // it drops onto the start line
+  runUntil(1, [] { return false; });  // it settles on its springs
   ca::Vector3 parked = position();
   runUntil(3, [] { return false; });
   EXPECT_LT((position() - parked).magnitude(), 0.2f) << "nobody drives the car";

@@ -25,6 +25,8 @@ constexpr double kSlab = 1.0;   // thickness of the solid under a slope
 constexpr double kCheckerAt = 6, kBarrierAt = 10, kLapLineAt = 14, kFinishBefore = 12;
 constexpr double kLapStraight = 24;  // the shortest first and last straight of a lap
 constexpr double kOpponentLane = 3.5;  // opponents keep right of the racing line
+// The finish camera, in metres from the finish gate: along the road, to its side, up.
+constexpr double kFinishCameraAhead = 32, kFinishCameraSide = 9, kFinishCameraHeight = 5;
 
 }  // namespace
 
@@ -265,6 +267,13 @@ void CourseBuilder::placeGates() {
                                 {"endSize", 0.2}, {"gravityModifier", 0.5}, {"shape", "Cone"}, {"coneAngle", 35},
                                 {"startColor", "#ffd24a"}, {"endColor", "#ff4a8a"}, {"material", "Particle"}});
   AddChild(fx, Box("Banner", {0, kGateHeight + 1.5, 0}, {style_.roadWidth + 6, 1.5, 0.3}, 0, "FinishBanner", false));
+  // The finish switches the chase camera off; this one takes over, from
+  // ahead and beside the road, looking back at the gate and the car rolling
+  // out past it.
+  Vec3 eye{kFinishCameraSide, kFinishCameraHeight, kFinishCameraAhead};
+  Json camera = Object("FinishCamera", eye, LookRotation(eye, {0, 1.5, kFinishCameraAhead * 0.4}));
+  Components(camera).push_back(Json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClipPlane", 2500}, {"depth", 5}});
+  AddChild(fx, std::move(camera));
   AddChild(root_, std::move(fx));
 }
 

@@ -1,0 +1,133 @@
+// Whole runs of the real game as a player starts them from the command line,
+// checked from the outside: the car the save chose, the end of the run, the
+// save file afterwards, and a lap race against rivals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "core/MConstants.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
+#include "hud/HudMenuManager.h"
+#include "race/Level.h"
+#include "race/LevelsManager.h"
+#include "race/RunChoice.h"
+#include "vehicles/Autopilot.h"
+#include "vehicles/VehicleSpawner.h"
+#include "support/Program.h"
+#include "support/TempDir.h"
+
+namespace {
+
+nlohmann::json JsonOf(const ProgramResult& r) {
+  size_t brace = r.out.find('{');
+  return brace == std::string::npos ? nlohmann::json() : nlohmann::json::parse(r.out.substr(brace), nullptr, false);
+}
+
+TEST(EndToEnd, ALevelRunDrivesTheSavedCarWinsAndLeavesASaveTheToolReads) {
+  TempDir data;
+  std::string dataDir = "--data-dir '" + data.path().string() + "'";
+  std::string save = (data / "GameState.Gd").string();
+
+  // The first start writes the default save; the garage then chose car 2.
+  ASSERT_EQ(RunProgram("--headless --mode LEVEL --frames 1 " + dataDir).code, 0);
+  ProgramResult shown = RunProgram("save show '" + save + "'");
+  ASSERT_EQ(shown.code, 0) << shown.why();
+  nlohmann::json record = JsonOf(shown);
+  record["CurrentSelectedVehicle"] = 2;
+  record["CarsList"][1]["isLocked"] = false;
+  std::ofstream(data / "chosen.json") << record.dump();
+  ProgramResult written = RunProgram("save write '" + save + "' < '" + (data / "chosen.json").string() + "'");
+  ASSERT_EQ(written.code, 0) << written.why();
+
+  ProgramResult run = RunProgram("--headless --mode LEVEL --level 1 --autopilot --seed 0 --seconds 45 --dump-state " + dataDir);
+  ASSERT_EQ(run.code, 0) << run.why();
+  nlohmann::json dump = JsonOf(run);
+  ASSERT_TRUE(dump.is_object()) << run.out;
+  EXPECT_EQ(dump["race"]["playerCar"], "Car2");
+  EXPECT_EQ(dump["MConstants"]["isPlayerWin"], true);
+  EXPECT_EQ(dump["race"]["resultPanel"], true);
+  ASSERT_TRUE(dump["playerData"].is_object()) << "a --mode run has the progress store";
+
+  ProgramResult after = RunProgram("save show '" + save + "'");
+  ASSERT_EQ(after.code, 0) << after.why();
+  nlohmann::json kept = JsonOf(after);
+  EXPECT_EQ(kept["CurrentSelectedVehicle"], 2);
+  EXPECT_EQ(kept["PlayerGold"], dump["playerData"]["PlayerGold"]);
+  EXPECT_EQ(kept["StarsList"], dump["playerData"]["StarsList"]);
+}
+
+// Level 6: two laps of a ring with three rivals on the same road as the
+// player's checkpoint chain. With seed 0 the rivals lead the player round.
+TEST(EndToEnd, InTheLapRaceOnlyThePlayersCarFiresTheFinish) {
+  TempDir data;
+  ca::DataFolder::Set(data.path());
+  ca::Autopilot::engaged = true;
+  ca::Random::InitState(0);
+  {
+    ca::Engine engine{ca::Engine::Settings{CA_CONTENT_DIR}};
+    ca::RunChoice run{ca::MConstants::GAME_MODES::LEVEL, 6, std::nullopt};
+    ASSERT_FALSE(run.start(engine.scenes()));
+    ca::Level* level = ca::LevelsManager::Entry(ca::LevelsManager::instance->Levels, 6);
+    ASSERT_NE(level, nullptr);
+    ca::Transform* gate = level->transform().Find("Checkpoints/Finish");
+    ASSERT_NE(gate, nullptr);
+    ca::GameObject& finish = gate->gameObject();
+
+    std::optional<float> playerToFinish;  // when the finish fired
+    for (int frame = 0; frame < 60 * 200 && !playerToFinish; ++frame) {
+      engine.runFrame(1.0f / 60.0f);
+      if (!finish.activeSelf()) {
+        ca::GameObject* car = ca::VehicleSpawner::instance->player.get();
+        ASSERT_NE(car, nullptr);
+        playerToFinish = (car->transform().position() - finish.transform().position()).magnitude();
+      }
+    }
+    ASSERT_TRUE(playerToFinish) << "the finish never fired";
+    EXPECT_LT(*playerToFinish, 8) << "the finish fired with the player's car that far away";
+    EXPECT_TRUE(ca::MConstants::isPlayerWin);
+  }
+  ca::Autopilot::engaged = false;
+}
+
+bool InView(const ca::Camera& camera, ca::Vector3 world) {
+  ca::Vector3 v = camera.WorldToViewportPoint(world, 16.0f / 9.0f);
+  return v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1;
+}
+
+TEST(EndToEnd, AfterTheFinishACameraShowsTheCarAndTheEffectUntilTheResultScreen) {
+  TempDir data;
+  ca::DataFolder::Set(data.path());
+  ca::Autopilot::engaged = true;
+  ca::Random::InitState(0);
+  {
+    ca::Engine engine{ca::Engine::Settings{CA_CONTENT_DIR}};
+    ca::RunChoice run{ca::MConstants::GAME_MODES::LEVEL, 1, std::nullopt};
+    ASSERT_FALSE(run.start(engine.scenes()));
+    ca::HudMenuManager* hud = ca::HudMenuManager::instance.get();
+    ca::Transform* fx = ca::LevelsManager::Entry(ca::LevelsManager::instance->Levels, 1)->transform().Find("FinishFx");
+    ASSERT_NE(fx, nullptr);
+    for (int frame = 0; frame < 60 * 90 && !ca::MConstants::isGameOver; ++frame) engine.runFrame(1.0f / 60.0f);
+    ASSERT_TRUE(ca::MConstants::isGameOver);
+    int frames = 0, unseen = 0;
+    for (; frames < 60 * 6 && !hud->gameOverMenu->activeInHierarchy(); ++frames) {
+      engine.runFrame(1.0f / 60.0f);
+      ca::Camera* camera = ca::Camera::main();
+      ASSERT_NE(camera, nullptr) << "nothing draws the race " << frames << " frames after the finish";
+      ca::GameObject* car = ca::VehicleSpawner::instance->player.get();
+      unseen += !InView(*camera, car->transform().position()) || !InView(*camera, fx->position());
+    }
+    EXPECT_GT(frames, 60 * 3) << "the result screen follows 4 s after the finish";
+    EXPECT_LT(unseen, 20) << "frames of " << frames << " without the car and the effect in view";
+  }
+  ca::Autopilot::engaged = false;
+}
+
+}  // namespace
