@@ -5,22 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "ads/PublisherSdk.h"
-#include "ads/RewardManager.h"
-#include "core/MConstants.h"
-#include "core/PlayerDataController.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/time/Time.h"
 #include "support/Program.h"
 #include "support/TempDir.h"
-#include "vehicles/Autopilot.h"
 
 namespace {
 
@@ -40,40 +29,29 @@ class RunEnd : public ::testing::Test {
   TempDir data;
 };
 
-// Entered as the menus enter it (the menu scene's stores first), the
-// autopilot wins level 1; the save file then holds the pay and the unlock.
 TEST_F(RunEnd, AnAutopilotWinOfLevelOnePaysUnlocksLevelTwoAndSaves) {
-  ca::DataFolder::Set(data.path());
-  ca::MConstants::CurrentGameMode = ca::MConstants::GAME_MODES::LEVEL;
-  ca::MConstants::CurrentLevelNumber = 1;
-  ca::MConstants::isPlayerWin = ca::MConstants::isGameOver = ca::MConstants::isGameStarted = false;
-  ca::RewardManager::DropPending();
-  auto engine = std::make_unique<ca::Engine>(ca::Engine::Settings{CA_CONTENT_DIR});
-  ca::Random::InitState(0);
-  ca::PublisherSdk::Start(ca::AdAnswer::Reward);
-  engine->scenes().loadNow("UIScene");
-  ca::PlayerDataSerializeable start = *ca::PlayerDataController::Instance->playerData;
-  engine->scenes().loadNow("Crash_Arena_Env");
-  ca::Autopilot::engaged = true;
-  for (int frame = 0; frame < 60 * 60 && !ca::MConstants::isGameOver; ++frame) engine->runFrame(1.0f / 60.0f);
-  for (int frame = 0; frame < 60 * 5; ++frame) engine->runFrame(1.0f / 60.0f);  // the screen opens 4 s later
-  ca::Autopilot::engaged = false;
-  ASSERT_TRUE(ca::MConstants::isPlayerWin);
-  engine.reset();
+  ProgramResult r = RunProgram("--mode LEVEL --level 1 --autopilot --seconds 45 " + base());
+  ASSERT_EQ(r.code, 0) << r.why();
+  nlohmann::json dump = DumpOf(r);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump["race"]["resultVariant"], "won");
+  EXPECT_GE(dump["race"]["starsShown"].get<int>(), 1);
+  EXPECT_EQ(dump["ads"]["requests"]["white"], 1) << "the result screen's white ad";
 
   ProgramResult shown = RunProgram("save show '" + (data / "GameState.Gd").string() + "'");
   ASSERT_EQ(shown.code, 0) << shown.why();
   nlohmann::json saved = nlohmann::json::parse(shown.out, nullptr, false);
   ASSERT_TRUE(saved.is_object()) << shown.out;
-  if (saved.contains("PlayerDataSerializeable")) saved = saved["PlayerDataSerializeable"];
   EXPECT_EQ(saved["LastUnlockedLevel"], 2);
   EXPECT_EQ(saved["currentSelectLevel"], 2);
-  int gold = saved["PlayerGold"].get<int>() - start.PlayerGold;
-  int cash = saved["PlayerCash"].get<int>() - start.PlayerCash;
+  // The menu scene's defaults: 300 gold and 1500 cash before the run.
+  int gold = saved["PlayerGold"].get<int>() - 300;
+  int cash = saved["PlayerCash"].get<int>() - 1500;
   EXPECT_TRUE(gold >= 100 && gold <= 149) << gold;
   EXPECT_TRUE(cash >= 500 && cash <= 999) << cash;
   EXPECT_GE(saved["StarsList"][0].get<int>(), 1);
-  EXPECT_EQ(saved["LastUnlockedRaceModeLevel"], start.LastUnlockedRaceModeLevel);
+  EXPECT_EQ(saved["LastUnlockedRaceModeLevel"], 1) << "the mega fields stay";
+  EXPECT_EQ(saved["StarsList"][0], dump["race"]["starsShown"]);
 }
 
 // Level 3 is a timed mission; five hits lose it at once.
