@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "ads/NativeMsgReceiver.h"
+#include "core/LocalizedText.h"
+#include "core/StringTable.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeMessages.h"
 #include "engine/time/Time.h"
@@ -47,14 +49,15 @@ Image* Fill(GameObject& o, Color color) {
   return image;
 }
 
-Text* Label(GameObject& parent, const char* name, const Box& box, const std::string& text, int size, Color color) {
+// A label in the player's language: `key` names its text in the string table.
+Text* Label(GameObject& parent, const char* name, const Box& box, const char* key, int size, Color color) {
   GameObject* o = Node(parent, name, box);
   auto* label = o->AddComponent<Text>();
-  label->text = text;
   label->fontSize = size;
   label->alignment = TextAnchor::MiddleCenter;
   label->color = color;
   label->raycastTarget = false;
+  if (*key) o->AddComponent<LocalizedText>()->key = key;
   return label;
 }
 
@@ -62,7 +65,7 @@ void CloseButton(GameObject& panel, GameObject& sdk, const char* operation) {
   GameObject* close = Node(panel, "Close", {{1, 1}, {1, 1}, {84, 84}, {-62, -62}});
   Fill(*close, {0.1f, 0.1f, 0.12f, 0.9f});
   close->AddComponent<Button>()->onClick.push_back(UiEvent{&sdk, "HouseAds", operation, std::nullopt});
-  Label(*close, "Label", {{0, 0}, {1, 1}, {0, 0}}, "X", 44, Color::white());
+  Label(*close, "Label", {{0, 0}, {1, 1}, {0, 0}}, "", 44, Color::white())->text = "X";
 }
 
 constexpr Color kGold{1.0f, 0.82f, 0.19f, 1};
@@ -79,16 +82,16 @@ HouseAds* HouseAds::Build(GameObject& sdk) {
   Fill(*inter, {0, 0, 0, 0.75f});
   GameObject* card = Node(*inter, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {760, 420}});
   Fill(*card, {0.12f, 0.36f, 0.72f, 1});
-  Label(*card, "Title", {{0.5f, 0.68f}, {0.5f, 0.68f}, {520, 90}}, "撞车竞技场", 60, kGold);
-  Label(*card, "Body", {{0.5f, 0.4f}, {0.5f, 0.4f}, {700, 110}}, "更多坡道，更多车，更多撞击！", 34, Color::white());
+  Label(*card, "Title", {{0.5f, 0.68f}, {0.5f, 0.68f}, {520, 90}}, "menu.title", 60, kGold);
+  Label(*card, "Body", {{0.5f, 0.4f}, {0.5f, 0.4f}, {700, 110}}, "ads.interstitialBody", 34, Color::white());
   CloseButton(*card, sdk, "CloseInterstitial");
   house->interstitialPanel = inter;
   inter->SetActive(false);
 
   GameObject* video = Node(sdk, "RewardedVideo", {{0, 0}, {1, 1}, {0, 0}});
   Fill(*video, {0.04f, 0.06f, 0.1f, 0.97f});
-  Label(*video, "Title", {{0.5f, 0.66f}, {0.5f, 0.66f}, {1000, 110}}, "撞车竞技场 · 新车上线", 64, kGold);
-  Label(*video, "Body", {{0.5f, 0.52f}, {0.5f, 0.52f}, {1000, 70}}, "看完视频即可领取奖励", 36, Color::white());
+  Label(*video, "Title", {{0.5f, 0.66f}, {0.5f, 0.66f}, {1000, 110}}, "ads.videoTitle", 64, kGold);
+  Label(*video, "Body", {{0.5f, 0.52f}, {0.5f, 0.52f}, {1000, 70}}, "ads.videoBody", 36, Color::white());
   GameObject* track = Node(*video, "Bar", {{0.5f, 0.34f}, {0.5f, 0.34f}, {720, 34}});
   Fill(*track, {1, 1, 1, 0.18f});
   GameObject* fill = Node(*track, "Fill", {{0, 0}, {1, 1}, {0, 0}});
@@ -145,7 +148,8 @@ void HouseAds::Update() {
 void HouseAds::refreshVideo() {
   float left = std::max(remaining_, 0.0f);
   if (videoBar) videoBar->fillAmount = 1 - left / VideoSeconds;
-  if (videoCountdown) videoCountdown->text = std::to_string(static_cast<int>(std::ceil(left))) + " 秒后获得奖励";
+  if (videoCountdown)
+    videoCountdown->text = StringTable::Format("ads.videoCountdown", {std::to_string(static_cast<int>(std::ceil(left)))});
 }
 
 }  // namespace ca

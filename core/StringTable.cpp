@@ -59,9 +59,35 @@ const std::vector<Entry>& Table() {
       {"hud.startNow", "立即开始", "START NOW"},
 
       // Result screen, revive prompt, pause menu
-      {"result.raceOver", "比赛结束", "RACE OVER"},
+      {"result.won", "关卡完成！", "LEVEL COMPLETE!"},
+      {"result.failed", "挑战失败", "LEVEL FAILED"},
+      {"result.goldEarned", "金币 +", "GOLD +"},
+      {"result.retry", "重玩", "RETRY"},
+      {"result.nextLevel", "下一关", "NEXT LEVEL"},
+      {"result.menu", "主菜单", "MENU"},
+      {"result.skip", "跳过本关（500 金币）", "SKIP LEVEL  (500 GOLD)"},
+      {"result.skipQuestion", "花费 500 金币跳过本关？", "Skip this level for 500 gold?"},
+      {"result.rateQuestion", "喜欢撞车竞技场吗？去商店给我们评个分吧！", "Enjoying Crash Arena? Rate us in the store!"},
+      {"result.rateNow", "去评分", "RATE NOW"},
+      {"result.rateNever", "不再提醒", "DON'T ASK AGAIN"},
+      {"result.rateLater", "以后再说", "LATER"},
       {"revive.title", "继续？", "CONTINUE?"},
+      {"revive.offer", "看一段视频，满血继续比赛。", "Watch a video to drive on with full health."},
+      {"revive.watch", "看视频", "WATCH VIDEO"},
+      {"revive.giveUp", "不了，谢谢", "NO THANKS"},
       {"pause.title", "暂停", "PAUSED"},
+      {"pause.resume", "继续比赛", "RESUME"},
+      {"pause.restart", "重新开始", "RESTART"},
+      {"pause.menu", "主菜单", "MAIN MENU"},
+
+      // Ads: the treasure box and the house ads
+      {"box.title", "宝箱", "TREASURE BOX"},
+      {"box.hint", "快速点击，装满进度条就能打开宝箱！", "Tap fast to fill the bar and open the box!"},
+      {"box.tap", "点击！", "TAP!"},
+      {"ads.videoTitle", "撞车竞技场 · 新车上线", "CRASH ARENA · NEW CARS"},
+      {"ads.videoBody", "看完视频即可领取奖励", "Watch to the end for your reward"},
+      {"ads.videoCountdown", "{0} 秒后获得奖励", "Reward in {0} s"},
+      {"ads.interstitialBody", "更多坡道，更多车，更多撞击！", "More ramps, more cars, more crashes!"},
 
       // Track objects
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/StringTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "RealRace.h"
@@ -52,20 +53,28 @@ class PanelLayout : public RealRace {
                                      "PublisherSdk/RewardedVideo", "PublisherSdk/Interstitial"};
 };
 
-TEST_F(PanelLayout, EveryPanelFitsOnADesktopAndAWidePhoneScreen) {
+TEST_F(PanelLayout, EveryPanelFitsOnADesktopAndAWidePhoneScreenInEitherLanguage) {
   Load(Mode::LEVEL, 1);
   Frame();
   Obj("HUD/ResultPanel").SetActive(true);
+  Language spoken = StringTable::current();
+  for (Language language : {Language::zh, Language::en})
   for (const std::string& layer : layers) {
+    StringTable::SetLanguage(language);
     GameObject& root = Obj(layer);
     for (Transform* t = &root.transform(); t; t = t->parent()) t->gameObject().SetActive(true);
     std::vector<Element> elements;
     Collect(root, layer, elements);
     for (const Element& e : elements) e.object->SetActive(true);
     ASSERT_FALSE(elements.empty()) << layer;
+    root.SetActive(false);  // shown again, the texts take up the language
+    root.SetActive(true);
+    if (layer == "HUD/RevivePanel") {
+      EXPECT_EQ(Get<Text>("HUD/RevivePanel/Title").text, StringTable::Get("revive.title", language));
+    }
 
     for (Vector2 screen : {Vector2{1280, 720}, Vector2{2400, 1080}}) {
-      SCOPED_TRACE(layer + " at " + std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+      SCOPED_TRACE(std::string(StringTable::Name(language)) + ": " + layer + " at " + std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
       std::vector<Rect> rects;
       for (const Element& e : elements) {
         std::optional<UiFrame> frame = UiLayout::FrameOf(*e.object, screen);
@@ -96,6 +105,7 @@ TEST_F(PanelLayout, EveryPanelFitsOnADesktopAndAWidePhoneScreen) {
         }
     }
   }
+  StringTable::SetLanguage(spoken);
 }
 
 }  // namespace
