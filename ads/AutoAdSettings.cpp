@@ -1,6 +1,6 @@
 #include "ads/AutoAdSettings.h"
 
-#include "engine/object/GameObject.h"
+#include "ads/KeepFirst.h"
 
 namespace ca {
 
@@ -8,7 +8,7 @@ CA_REGISTER_COMPONENT(AutoAdSettings)
 
 void AutoAdSettings::DeclareSchema(SchemaBuilder<AutoAdSettings>& s) { s.op("Receiver", &AutoAdSettings::Receiver); }
 
-void AutoAdSettings::Awake() { GameObject::DontDestroyOnLoad(&gameObject()); }
+void AutoAdSettings::Awake() { KeepFirst(*this, instance); }
 
 void AutoAdSettings::Receiver(std::string message) {
   if (message == "SetPlatform Xm")

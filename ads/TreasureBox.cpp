@@ -1,5 +1,7 @@
 #include "ads/TreasureBox.h"
 
+#include "ads/KeepFirst.h"
+
 namespace ca {
 
 CA_REGISTER_COMPONENT(TreasureBox)
@@ -8,14 +10,7 @@ void TreasureBox::DeclareSchema(SchemaBuilder<TreasureBox>& s) {
   s.field("TreasureBoxPanel", &TreasureBox::TreasureBoxPanel).op("ShowBoxHanler", &TreasureBox::ShowBoxHanler);
 }
 
-void TreasureBox::Awake() {
-  if (Instance && Instance.get() != this) {
-    GameObject::Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  GameObject::DontDestroyOnLoad(&gameObject());
-}
+void TreasureBox::Awake() { KeepFirst(*this, Instance); }
 
 void TreasureBox::Start() {
   if (Instance.get() == this && TreasureBoxPanel) TreasureBoxPanel->SetActive(false);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Texture.h"
+#include "support/Display.h"
 #include "support/Program.h"
 #include "support/TempDir.h"
 
@@ -112,6 +114,54 @@ TEST_F(RunEnd, ABadAdsValueIsABadCommandLine) {
   ProgramResult r = RunProgram("--ads sometimes " + base());
   EXPECT_EQ(r.code, 2) << r.why();
   EXPECT_NE(r.err.find("--ads"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A player in a window: the lost run's offer, giving up, the result screen's
+// skip confirmation taken back, and the way to the menus.
+TEST_F(RunEnd, InAWindowThePlayerTapsThroughTheResultScreen) {
+  CA_SKIP_WITHOUT_DISPLAY();
+  std::filesystem::path script = data / "taps.script";
+  std::ofstream(script) << "wait 1\n"
+                        << "call HudMenuManager.doDamage\ncall HudMenuManager.doDamage\ncall HudMenuManager.doDamage\n"
+                        << "call HudMenuManager.doDamage\ncall HudMenuManager.doDamage\nframes 3\n"
+                        << "tap HUD/RevivePanel/GiveUp\nwait 2.5\n"
+                        << "tap HUD/ResultPanel/Card/Skip\nframes 3\n"
+                        << "tap HUD/ResultPanel/SkipConfirm/Card/No\nframes 3\n"
+                        << "quit\n";
+  std::string shot = (data / "result.png").string();
+  std::string args = "--mode LEVEL --level 3 --ads reward --dump-state --data-dir '" + data.path().string() +
+                     "' --script '" + script.string() + "' --screenshot '" + shot + "'";
+  ProgramResult r = RunProgram(args);
+  ASSERT_EQ(r.code, 0) << r.why();
+  nlohmann::json dump = DumpOf(r);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump["race"]["resultVariant"], "failed");
+  EXPECT_GE(dump["race"]["starsShown"].get<int>(), 1) << "a loss still records its stars";
+  // Under the record's selected level, which --level leaves at 1.
+  EXPECT_EQ(dump["race"]["starsShown"], dump["playerData"]["StarsList"][0]);
+  EXPECT_EQ(dump["playerData"]["PlayerGold"], 300) << "the skip was taken back";
+
+  auto image = ca::Texture::FromFile(shot);
+  ASSERT_TRUE(image);
+  // The buttons under the card, beside their labels: RETRY blue, NEXT LEVEL green.
+  int h = image->height();
+  auto at = [&](float x, float yFromTop) { return image->GetPixel(static_cast<int>(x * image->width()), h - 1 - static_cast<int>(yFromTop * h)); };
+  ca::Color retry = at(0.19f, 0.645f), next = at(0.42f, 0.645f);
+  EXPECT_GT(retry.b, retry.r + 0.3f) << "RETRY is blue";
+  EXPECT_GT(next.g, next.r + 0.3f) << "NEXT LEVEL is green";
+
+  std::ofstream(script) << "wait 1\n"
+                        << "call HudMenuManager.doDamage\ncall HudMenuManager.doDamage\ncall HudMenuManager.doDamage\n"
+                        << "call HudMenuManager.doDamage\ncall HudMenuManager.doDamage\nframes 3\n"
+                        << "tap HUD/RevivePanel/GiveUp\nwait 1\ntap HUD/ResultPanel/Card/Menu\nframes 5\nquit\n";
+  r = RunProgram(args);
+  dump = DumpOf(r);
+  ASSERT_TRUE(dump.is_object()) << r.why();
+  EXPECT_EQ(dump["scene"], "UIScene");
 }
 
 }  // namespace
