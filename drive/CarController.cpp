@@ -35,6 +35,7 @@ void CarController::DeclareSchema(SchemaBuilder<CarController>& s) {
       .field("maxSteerAngle", &CarController::maxSteerAngle)
       .field("boostTorque", &CarController::boostTorque)
       .field("boostSpeed", &CarController::boostSpeed)
+      .field("boostPush", &CarController::boostPush)
       .field("airDrag", &CarController::airDrag)
       .field("engineRunningAtStart", &CarController::engineRunningAtStart)
       .field("useDamage", &CarController::useDamage)
@@ -222,6 +223,12 @@ void CarController::drive(const CarInput& in) {
   }
   steer(in, dt);
   assist(in);
+  // The boost pushes the body itself, so it is felt even where the tyres already spin or the engine is at its power.
+  if (in.boost && power && !reversing_ && forward < top) {
+    int grounded = 0;
+    for (WheelCollider* w : all) grounded += w->isGrounded();
+    if (grounded >= 2) body_->AddForce(transform().forward() * boostPush, ForceMode::Acceleration);
+  }
 }
 
 void CarController::steer(const CarInput& in, float dt) {
@@ -248,6 +255,8 @@ void CarController::assist(const CarInput& in) {
   for (WheelCollider* w : wheels()) grounded += w->isGrounded();
   rb.AddForce(v * (-v.magnitude() * airDrag));
   float along = Vector3::Dot(v, transform().forward());
+  // A pulled handbrake asks for the rear to come round: no help keeps it straight meanwhile.
+  bool handbrakeTurn = in.handbrake > 0.1f;
   if (grounded >= 2) {
     rb.AddForce(up * (-handling_.downforce * along * along));
     // Stability: damp the part of the yaw rate beyond what the steering asks for.
@@ -260,11 +269,11 @@ void CarController::assist(const CarInput& in) {
     float asked = along * std::tan(steerAngle_ * Mathf::Deg2Rad) / wheelbase;
     float holdable = handling_.frontGrip * 9.81f / std::max(std::fabs(along), 1.0f);
     asked = std::clamp(asked, -holdable, holdable);
-    float excess = std::fabs(yaw) > std::fabs(asked) ? yaw - asked : 0.0f;
+    float excess = std::fabs(yaw) > std::fabs(asked) && !handbrakeTurn ? yaw - asked : 0.0f;
     rb.AddTorque(up * (-excess * handling_.yawDamping), ForceMode::Acceleration);
     // A drift past its angle is turned back towards the travel.
     Vector3 local = transform().InverseTransformDirection(v);
-    if (handling_.maxSlipAngle > 0 && local.z > 5) {
+    if (handling_.maxSlipAngle > 0 && local.z > 5 && !handbrakeTurn) {
       float slip = std::atan2(local.x, local.z);
       float limit = handling_.maxSlipAngle * Mathf::Deg2Rad;
       float beyond = slip - std::clamp(slip, -limit, limit);

@@ -39,7 +39,8 @@ class CarController final : public Behaviour {
   float handbrakeTorque = 4000;   // newton metres per rear wheel
   float maxSteerAngle = 35;       // degrees at standstill
   float boostTorque = 1.5f;       // x torque while boosting
-  float boostSpeed = 1.2f;        // x top speed while boosting
+  float boostSpeed = 1.25f;       // x top speed while boosting
+  float boostPush = 4.5f;         // m/s² of thrust on the body while boosting on the ground, below the boosted top speed
   float airDrag = 0.4f;           // newtons per (m/s)^2
   bool engineRunningAtStart = true;
   // Damage from impacts: the speed change an impact gives the car beyond

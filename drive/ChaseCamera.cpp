@@ -4,6 +4,8 @@
 
 #include "drive/CarOrbitCamera.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 
@@ -23,6 +25,9 @@ void ChaseCamera::DeclareSchema(SchemaBuilder<ChaseCamera>& s) {
       .field("minFieldOfView", &ChaseCamera::minFieldOfView)
       .field("maxFieldOfView", &ChaseCamera::maxFieldOfView)
       .field("fieldOfViewSpeed", &ChaseCamera::fieldOfViewSpeed)
+      .field("clearance", &ChaseCamera::clearance)
+      .field("minArm", &ChaseCamera::minArm)
+      .field("armRecovery", &ChaseCamera::armRecovery)
       .op("ResetView", &ChaseCamera::ResetView)
       .op("ChangeView", &ChaseCamera::ChangeView);
 }
@@ -87,13 +92,38 @@ void ChaseCamera::place(float dt) {
   Vector3 behind = Quaternion::AngleAxis(yaw_, Vector3::up()) * Vector3::back() * distance;
   Vector3 at = carPos + behind;
   at.y = heightNow_;
+  Vector3 pivot = carPos + Vector3::up() * lookHeight;
+  float full = Vector3::Distance(pivot, at);
+  float free = freeArm(pivot, at);
+  // In at once, so nothing is ever seen from inside; out gently, so a post flashing by does not jerk the view.
+  arm_ = dt < 0 || free < arm_ ? free : Mathf::MoveTowards(arm_, free, armRecovery * dt);
+  if (full > 1e-4f) at = pivot + (at - pivot) * (arm_ / full);
   transform().setPosition(at);
-  transform().LookAt(carPos + Vector3::up() * lookHeight);
+  transform().LookAt(pivot);
   if (Camera* cam = camera.get()) {
     float kmh = 0;
     if (auto* body = target->GetComponent<Rigidbody>()) kmh = body->velocity().magnitude() * 3.6f;
     cam->fieldOfView = Mathf::Lerp(minFieldOfView, maxFieldOfView, kmh / std::max(fieldOfViewSpeed, 1.0f));
   }
+}
+
+float ChaseCamera::freeArm(Vector3 pivot, Vector3 wanted) const {
+  Vector3 d = wanted - pivot;
+  float full = d.magnitude();
+  if (full < 1e-4f) return full;
+  Vector3 dir = d / full;
+  const Transform& car = target->transform();
+  Vector3 from = pivot;
+  // The followed car's own colliders do not count: look past them (twice at most).
+  for (int tries = 0; tries < 3; ++tries) {
+    RaycastHit hit;
+    float walked = Vector3::Distance(pivot, from);
+    if (!Physics::Linecast(from, wanted, hit, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)) return full;
+    bool own = hit.collider && hit.collider->transform().IsChildOf(car);
+    if (!own) return std::clamp(walked + hit.distance - clearance, std::min(minArm, full), full);
+    from = hit.point + dir * 0.05f;
+  }
+  return full;
 }
 
 }  // namespace ca

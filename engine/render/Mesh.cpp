@@ -13,12 +13,12 @@ void Mesh::Clear() {
   colors_.clear();
   uv_.clear();
   triangles_.clear();
-  changed();
+  verticesChanged();
 }
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
   vertices_ = std::move(v);
-  changed();
+  verticesChanged();
 }
 void Mesh::SetNormals(std::vector<Vector3> v) {
   normals_ = std::move(v);
@@ -41,8 +41,10 @@ void Mesh::SetTriangles(std::vector<int> indices) {
   changed();
 }
 
-void Mesh::changed() {
-  ++version_;
+void Mesh::changed() { ++version_; }
+
+void Mesh::verticesChanged() {
+  changed();
   if (vertices_.empty()) {
     bounds_ = {};
     return;

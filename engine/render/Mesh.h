@@ -54,6 +54,7 @@ class Mesh {
 
  private:
   void changed();
+  void verticesChanged();  // and the bounds with them
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
   std::vector<Vector4> tangents_;

@@ -127,6 +127,31 @@ TEST_F(RaceScene, InAWindowLevelOneShowsTheCarOnAStartPointAndTheHud) {
   EXPECT_GT(clockWhite, 300);
 }
 
+// The readouts: speed always; lap and place only in a lap race.
+TEST_F(RaceScene, TheGaugesShowSpeedAndInALapRaceTheLapAndThePlace) {
+  const std::string watch = " --watch HUD/Gauges/Race --watch HUD/Gauges/Speed/Value --watch HUD/Gauges/Race/Lap/Value"
+                            " --watch HUD/Gauges/Race/Position/Value ";
+  ProgramResult race = RunProgram("--mode LEVEL --level 6 --headless --autopilot --dump-state --seconds 24" + watch + base());
+  nlohmann::json dump = DumpOf(race);
+  ASSERT_TRUE(dump.is_object()) << race.why();
+  auto text = [&](const char* path) {
+    for (const nlohmann::json& c : dump["watch"][path]["components"])
+      if (c["type"] == "Text") return c["text"].get<std::string>();
+    return std::string("(no text)");
+  };
+  EXPECT_EQ(dump["watch"]["HUD/Gauges/Race"]["activeInHierarchy"], true);
+  EXPECT_EQ(text("HUD/Gauges/Race/Lap/Value"), "1/2");
+  std::string place = text("HUD/Gauges/Race/Position/Value");
+  ASSERT_EQ(place.size(), 3u) << place;
+  EXPECT_TRUE(place[0] >= '1' && place[0] <= '4' && place.substr(1) == "/4") << place;
+  EXPECT_GT(std::stoi(text("HUD/Gauges/Speed/Value")), 20) << "the autopilot drives";
+
+  ProgramResult sprint = RunProgram("--mode LEVEL --level 2 --headless --dump-state --seconds 2" + watch + base());
+  nlohmann::json plain = DumpOf(sprint);
+  ASSERT_TRUE(plain.is_object()) << sprint.why();
+  EXPECT_EQ(plain["watch"]["HUD/Gauges/Race"]["activeInHierarchy"], false);
+}
+
 TEST_F(RaceScene, AMegaLevelInAWindowShowsItsCourseTextured) {
   CA_SKIP_WITHOUT_DISPLAY();
   std::string shot = (data / "mega1.png").string();

@@ -5,6 +5,7 @@
 #include "drive/CarOrbitCamera.h"
 #include "drive/ChaseCamera.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 
 using namespace ca;
@@ -95,6 +96,52 @@ TEST_F(Cameras, OrbitViewCallsTheGamesHookAndResetViewEndsIt) {
   EXPECT_EQ(chase->view(), ChaseCamera::View::ThirdPerson);
   chase->ChangeView();
   EXPECT_EQ(shown, 2) << "each time it is switched on";
+}
+
+TEST_F(Cameras, ComesInFrontOfAWallBehindTheCarAndBackOutOnceItIsGone) {
+  CarController* car = MakeCar("Player");
+  chase->FollowCar(car->gameObject());
+  Simulate(0.5f);
+  Vector3 pivot = car->transform().position() + Vector3::up() * chase->lookHeight;
+  float full = Vector3::Distance(chase->transform().position(), pivot);
+  EXPECT_GT(full, chase->distance - 0.1f);
+  // A wall across the arm, 3.5 m behind the car.
+  auto* wall = GameObject::Create("Wall");
+  wall->transform().localPosition = {0, 2, -3.5f};
+  wall->AddComponent<BoxCollider>()->size = {10, 4, 0.4f};
+  Simulate(0.02f);
+  Vector3 at = chase->transform().position();
+  EXPECT_GT(at.z, -3.3f) << "on the car's side of the wall";
+  EXPECT_NEAR(Vector3::Distance(at, pivot), 3.3f - chase->clearance, 0.25f);
+  Vector3 look = (pivot - at).normalized();
+  EXPECT_GT(Vector3::Dot(chase->transform().forward(), look), 0.99f) << "still looking at the car";
+  // Gone again: back out, not in one jump.
+  GameObject::Destroy(wall);
+  Simulate(0.04f);
+  float partway = Vector3::Distance(chase->transform().position(), pivot);
+  EXPECT_LT(partway, full - 0.5f);
+  Simulate(1);
+  EXPECT_NEAR(Vector3::Distance(chase->transform().position(), pivot), full, 0.05f);
+}
+
+TEST_F(Cameras, AnotherCarInTheWayCountsAndTheFollowedCarItselfDoesNot) {
+  CarController* car = MakeCar("Player");
+  chase->height = 1.2f;  // a low arm, at the height of a car's roof
+  chase->FollowCar(car->gameObject());
+  Simulate(0.5f);
+  Vector3 pivot = car->transform().position() + Vector3::up() * chase->lookHeight;
+  float full = Vector3::Distance(chase->transform().position(), pivot);
+  // The car's own body reaches up round the camera's pivot: it is not in the way.
+  auto* roof = GameObject::Create("Roof");
+  roof->transform().SetParent(&car->transform(), false);
+  roof->transform().localPosition = {0, 1.2f, -1};
+  roof->AddComponent<BoxCollider>()->size = {1.6f, 0.5f, 2.5f};
+  Simulate(0.1f);
+  EXPECT_NEAR(Vector3::Distance(chase->transform().position(), pivot), full, 0.1f);
+  CarController* rival = MakeCar("Rival", {0, 0, -4.5f});
+  Simulate(0.02f);
+  EXPECT_LT(Vector3::Distance(chase->transform().position(), pivot), full - 1.0f);
+  (void)rival;
 }
 
 }  // namespace

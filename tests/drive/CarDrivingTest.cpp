@@ -106,6 +106,49 @@ TEST_F(DriveTest, HandbrakeAtSpeedLocksAndSlidesTheRearWheels) {
   EXPECT_NEAR(car->RearLeftWheelCollider->rpm(), 0, 1);
 }
 
+// Yaw turned (degrees) in a second of full lock entered at 60 km/h, with or without the handbrake.
+class HandbrakeTurn : public DriveTest, public ::testing::WithParamInterface<BehaviorType> {
+ protected:
+  float turned(bool handbrake) {
+    VehicleSettings::behaviorType = static_cast<int>(GetParam());
+    CarController* car = MakeCar(handbrake ? "Slid" : "Steered", {handbrake ? 300.0f : 0.0f, 0, 0});
+    car->input.throttle = 1;
+    SimulateUntil(8, [&] { return car->speed >= 60; });
+    float start = Heading(*car);
+    car->input = CarInput{.steer = 1, .handbrake = handbrake ? 1.0f : 0.0f};
+    Simulate(1);
+    float d = std::fabs(Heading(*car) - start);
+    GameObject::Destroy(&car->gameObject());
+    return d > 180 ? 360 - d : d;
+  }
+};
+
+TEST_P(HandbrakeTurn, SlidesTheCarRoundFarMoreThanSteeringAlone) {
+  float steered = turned(false), slid = turned(true);
+  EXPECT_GT(slid, 60) << "a handbrake turn swings the car round";
+  EXPECT_GT(slid, steered * 1.4f) << "steered alone: " << steered;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHandling, HandbrakeTurn,
+                         ::testing::Values(BehaviorType::Racing, BehaviorType::SemiArcade, BehaviorType::Drift, BehaviorType::Fun),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+
+TEST_F(DriveTest, TheBoostIsFeltAtSpeedAndLiftsTheTopSpeed) {
+  auto gain = [&](bool boost, float x) {
+    CarController* car = MakeCar(boost ? "Boosted" : "Plain", {x, 0, 0});
+    car->input.throttle = 1;
+    SimulateUntil(10, [&] { return car->speed >= 80; });
+    float before = car->speed;
+    car->input.boost = boost;
+    Simulate(3);
+    float after = car->speed;
+    GameObject::Destroy(&car->gameObject());
+    return after - before;
+  };
+  float plain = gain(false, 0), boosted = gain(true, 300);
+  EXPECT_GT(boosted, plain * 1.6f) << "plain: " << plain << " km/h, boosted: " << boosted << " km/h";
+  EXPECT_GT(boosted, 25) << "km/h more in three seconds";
+}
 
 class HandlingTest : public DriveTest {
  protected:

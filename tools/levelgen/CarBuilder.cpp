@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "tools/levelgen/CarModel.h"
 #include "tools/levelgen/LevelSpec.h"
 #include "tools/levelgen/Nodes.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 struct CarSpec {
   std::string name, paint;
+  CarLook::Shape shape = CarLook::Shape::Sedan;
   bool opponent = false;
   double mass = 1200;
   Vec3 body{1.8, 0.7, 4.2};
@@ -33,7 +35,7 @@ Vec3 ReadVec(const Json& j, const std::string& where) {
 }
 
 CarSpec ReadCar(const Json& j, const std::string& where) {
-  static const std::set<std::string> known = {"name", "paint", "opponent", "mass", "body", "cabin", "cabinShift",
+  static const std::set<std::string> known = {"name", "paint", "shape", "opponent", "mass", "body", "cabin", "cabinShift",
                                               "wheelBase", "track", "wheelRadius", "wheelWidth", "suspension", "spring",
                                               "damper", "grip", "drive", "torque", "maxSpeed", "brake", "steer",
                                               "aiSpeed", "aiCorner"};
@@ -52,6 +54,16 @@ CarSpec ReadCar(const Json& j, const std::string& where) {
   } catch (const Json::exception&) {
     throw SpecError(where + ": \"name\" and \"paint\" are needed, as strings");
   }
+  if (j.contains("shape")) {
+    static const std::map<std::string, CarLook::Shape> shapes = {
+        {"hatchback", CarLook::Shape::Hatchback}, {"sedan", CarLook::Shape::Sedan}, {"coupe", CarLook::Shape::Coupe},
+        {"pickup", CarLook::Shape::Pickup},       {"van", CarLook::Shape::Van},     {"buggy", CarLook::Shape::Buggy}};
+    auto it = j["shape"].is_string() ? shapes.find(j["shape"].get<std::string>()) : shapes.end();
+    if (it == shapes.end()) throw SpecError(where + ": \"shape\" is hatchback, sedan, coupe, pickup, van or buggy");
+    c.shape = it->second;
+  }
+  if (c.paint.size() != 7 || c.paint[0] != '#' || c.paint.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    throw SpecError(where + ": \"paint\" is a colour \"#rrggbb\"");
   if (j.contains("opponent")) c.opponent = j["opponent"].get<bool>();
   if (j.contains("body")) c.body = ReadVec(j["body"], where + ": \"body\"");
   if (j.contains("cabin")) c.cabin = ReadVec(j["cabin"], where + ": \"cabin\"");
@@ -78,6 +90,28 @@ CarSpec ReadCar(const Json& j, const std::string& where) {
   return c;
 }
 
+CarLook LookOf(const CarSpec& c) {
+  CarLook look;
+  look.shape = c.shape;
+  look.paint = c.paint;
+  look.body = c.body;
+  look.cabin = c.cabin;
+  look.cabinShift = c.cabinShift;
+  look.bottom = c.wheelRadius * 0.62;  // the shell hangs a little below the collision box, over the axles
+  look.wheelBase = c.wheelBase;
+  look.track = c.track;
+  look.wheelRadius = c.wheelRadius;
+  return look;
+}
+
+// A drawn part of the car from its generated mesh, in the car's own frame.
+Json Part(const std::string& name, const std::string& mesh, const std::string& material, bool shadows = true) {
+  Json part = Object(name);
+  AddMesh(part, mesh, material);
+  if (!shadows) Components(part).back()["castShadows"] = false;
+  return part;
+}
+
 Json Prefab(const CarSpec& c) {
   const std::string bodyTag = c.opponent ? "AICarCollider" : "PlayerCollider";
   Json root = Object(c.name);
@@ -85,16 +119,19 @@ Json Prefab(const CarSpec& c) {
 
   // The root's origin is on the ground under the middle of the car with the
   // wheels hanging fully out; the body rides a little above the wheel tops' line.
+  // The collision box is what the physics tuning knows; the shaped shell,
+  // cabin and lights over it are drawn only.
   double clearance = c.wheelRadius * 0.9;
   Vec3 bodyAt{0, clearance + c.body.y / 2, 0};
   Json body = Object("Body", bodyAt, {}, c.body);
   body["tag"] = bodyTag;
-  AddMesh(body, "Cube", "Lit/" + c.paint);
   AddBoxCollider(body);
   AddChild(root, std::move(body));
-  Json cabin = Object("Cabin", {0, clearance + c.body.y + c.cabin.y / 2, -c.cabinShift}, {}, c.cabin);
-  AddMesh(cabin, "Cube", "Lit/#2a3240");
-  AddChild(root, std::move(cabin));
+  AddChild(root, Part("Shell", c.name + "Body", "Lit/#ffffff"));
+  AddChild(root, Part("Cabin", c.name + "Cabin", "Lit/#ffffff"));
+  Json brakeLights = Part("BrakeLights", c.name + "BrakeLights", "Unlit/#ffffff", false);
+  brakeLights["active"] = false;
+  AddChild(root, std::move(brakeLights));
 
   const char* names[] = {"FL", "FR", "RL", "RR"};
   double top = c.wheelRadius + c.suspension;  // the suspension's top, where the wheel collider sits
@@ -106,15 +143,32 @@ Json Prefab(const CarSpec& c) {
                                  {"suspensionDistance", Num(c.suspension)}, {"suspensionSpring", Num(c.spring)},
                                  {"suspensionDamper", Num(c.damper)}, {"forwardFriction", Num(c.grip)},
                                  {"sidewaysFriction", Num(c.grip)}});
+    // Sliding tyres mark the road.
+    if (c.opponent)
+      Components(w).push_back(Json{{"type", "AiWheelSkidSource"}, {"carController", ".."}});
+    else
+      Components(w).push_back(Json{{"type", "WheelSkidSource"}, {"vehicle", ".."}});
     AddChild(root, std::move(w));
-    // The visible wheel: the model follows the collider, the tyre lies on its axle.
+    // The visible wheel: the model follows the collider; the tyre and rim lie on its axle.
     Json model = Object(std::string(names[i]) + "Model", at);
     Components(model).push_back(Json{{"type", "WheelModel"}, {"wheel", std::string("../") + names[i]}});
-    Json tyre = Object("Tyre", {}, {0, 0, 90}, {2 * c.wheelRadius, c.wheelWidth / 2, 2 * c.wheelRadius});
-    AddMesh(tyre, "Cylinder", "Lit/#1c1c1c");
+    Json tyre = Object("Tyre", {}, {}, {c.wheelWidth, 2 * c.wheelRadius, 2 * c.wheelRadius});
+    AddMesh(tyre, "Wheel", "Lit/#ffffff");
     AddChild(model, std::move(tyre));
     AddChild(root, std::move(model));
   }
+  // The start effect's smoke (copied onto each wheel) and skid sound.
+  Json smoke = Object("WheelSmoke", {}, {-90, 0, 0});
+  smoke["active"] = false;
+  Components(smoke).push_back(Json{{"type", "ParticleSystem"}, {"playOnAwake", false}, {"emissionRate", 14}, {"startLifetime", 1.6},
+                                   {"startSpeed", 1.2}, {"startSize", 0.5}, {"endSize", 2.2}, {"coneAngle", 35},
+                                   {"gravityModifier", -0.02}, {"startColor", Json::array({0.62, 0.62, 0.62, 0.55})},
+                                   {"endColor", Json::array({0.75, 0.75, 0.75, 0})}, {"maxParticles", 40}});
+  AddChild(root, std::move(smoke));
+  Json skid = Object("StartSkid");
+  Components(skid).push_back(Json{{"type", "AudioSource"}, {"clip", "Skid"}, {"playOnAwake", false}, {"spatialBlend", 1},
+                                  {"minDistance", 6}, {"maxDistance", 120}});
+  AddChild(root, std::move(skid));
 
   Components(root).push_back(Json{{"type", "Rigidbody"}, {"mass", Num(c.mass)}, {"angularDrag", 0.1},
                                   {"automaticCenterOfMass", false},
@@ -131,6 +185,10 @@ Json Prefab(const CarSpec& c) {
   // Placed sounds, so opponents are heard by their distance; CarSounds makes its sources.
   Components(root).push_back(Json{{"type", "CarSounds"}, {"engineClip", "EngineHum"}, {"skidClip", "Skid"},
                                   {"impactClip", "Crash"}});
+  Components(root).push_back(Json{{"type", "LightsController"}, {"Lights", Json::array({"./BrakeLights"})}});
+  // Each time the car is switched on (placed in the race) its wheels smoke.
+  Components(root).push_back(Json{{"type", "SmokeIntanition"}, {"allWheelColliders", Json::array({"./FL", "./FR", "./RL", "./RR"})},
+                                  {"wheelSmoke", "./WheelSmoke"}, {"audioSkidMarks", "./StartSkid"}});
   if (c.opponent)
     Components(root).push_back(Json{{"type", "AiCarController"}, {"maxSpeed", Num(c.aiSpeed)}, {"cornerSpeed", Num(c.aiCorner)}});
   return root;
@@ -155,7 +213,12 @@ std::map<std::string, std::string> BuildCars(const std::filesystem::path& file) 
     std::string path = "prefabs/" + c.name + ".json";
     if (out.count(path)) throw SpecError(Where(name, i) + ": a second car named \"" + c.name + "\"");
     out[path] = Prefab(c).dump(1) + "\n";
+    CarLook look = LookOf(c);
+    out["meshes/" + c.name + "Body.json"] = CarBodyMesh(look);
+    out["meshes/" + c.name + "Cabin.json"] = CarCabinMesh(look);
+    out["meshes/" + c.name + "BrakeLights.json"] = CarBrakeLightsMesh(look);
   }
+  out["meshes/Wheel.json"] = WheelMesh();
   return out;
 }
 

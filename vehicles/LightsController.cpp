@@ -1,0 +1,34 @@
+#include "vehicles/LightsController.h"
+
+#include "engine/core/Log.h"
+
+namespace ca {
+
+CA_REGISTER_COMPONENT(LightsController)
+
+void LightsController::DeclareSchema(SchemaBuilder<LightsController>& s) { s.field("Lights", &LightsController::Lights); }
+
+void LightsController::Start() {
+  car_ = gameObject().GetComponentInParent<CarController>();
+  if (!car_) Log::Error("LightsController on \"" + gameObject().name + "\" is not inside a car; its lights stay off");
+  isLightOn_ = false;
+  show(false);
+}
+
+void LightsController::FixedUpdate() {
+  if (!car_) return;
+  if (car_->brakeInput > 0 && !isLightOn_) {
+    isLightOn_ = true;
+    show(true);
+  } else if (car_->brakeInput == 0 && isLightOn_) {
+    isLightOn_ = false;
+    show(false);
+  }
+}
+
+void LightsController::show(bool on) {
+  for (const Ref<GameObject>& light : Lights)
+    if (light) light->SetActive(on);
+}
+
+}  // namespace ca
