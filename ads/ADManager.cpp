@@ -7,7 +7,7 @@
 #include "ads/AdRequests.h"
 #include "ads/AutoAdSettings.h"
 #include "ads/PublisherSdk.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ads/HouseAds.h"
 #include "ads/TreasureBox.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/NativeMessages.h"
 

@@ -2,6 +2,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 
 namespace ca {
@@ -12,12 +13,12 @@ namespace ca {
 class AntiaddictionComponent : public Behaviour {
   CA_COMPONENT(AntiaddictionComponent)
  public:
-  static inline Ref<AntiaddictionComponent> instance;
+  static inline SceneSingleton<AntiaddictionComponent> instance;
 
   Ref<GameObject> loadingPanel;
   Ref<GameObject> logCanvas;
 
-  void Awake() override { instance = this; }
+  void Awake() override { instance.claim(*this); }
   void ShowLoadingPanel(bool show);
   void CanvasLogEnable(bool enable);
 };

@@ -6,7 +6,7 @@
 #include "ads/NativeMsgReceiver.h"
 #include "core/LocalizedText.h"
 #include "core/StringTable.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/NativeMessages.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -57,7 +57,12 @@ Text* Label(GameObject& parent, const char* name, const Box& box, const char* ke
   label->alignment = TextAnchor::MiddleCenter;
   label->color = color;
   label->raycastTarget = false;
-  if (*key) o->AddComponent<LocalizedText>()->key = key;
+  if (*key) {
+    // Woken once its key is set: the text follows the key from the start.
+    o->SetActive(false);
+    o->AddComponent<LocalizedText>()->key = key;
+    o->SetActive(true);
+  }
   return label;
 }
 

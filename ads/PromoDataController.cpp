@@ -1,7 +1,7 @@
 #include "ads/PromoDataController.h"
 
 #include "core/save/RecordFile.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 
 namespace ca {
@@ -12,13 +12,7 @@ void PromoDataController::DeclareSchema(SchemaBuilder<PromoDataController>& s) {
   s.field("defaultPlayerDataObject", &PromoDataController::defaultPlayerDataObject).op("Save", &PromoDataController::Save);
 }
 
-void PromoDataController::Awake() {
-  Instance = this;
-  Load();
-  GameObject::DontDestroyOnLoad(&gameObject());
-}
-
-std::filesystem::path PromoDataController::savePath() const { return DataFolder::persistentDataPath() + fileName; }
+PromoDataController::PromoDataController() : RecordStore("/Promodata.Gd", "promotion store", "promotion list") {}
 
 void PromoDataController::Load() {
   std::error_code ec;
@@ -26,7 +20,7 @@ void PromoDataController::Load() {
     buildDefaults();
     return;
   }
-  Log::Info("Path " + DataFolder::persistentDataPath() + fileName);
+  Log::Info("Path " + DataFolder::persistentDataPath() + fileName());
   auto list = std::make_shared<PromoDataSrialized>();
   if (save::RecordFile::Load(savePath(), *list) != save::LoadResult::Loaded) {
     buildDefaults();  // an unreadable file was logged and kept aside
@@ -48,14 +42,6 @@ void PromoDataController::buildDefaults() {
     playerData->PromoListList.push_back({game->Id, game->gameLink, game->isPromoClicked});
   }
   Save();
-}
-
-void PromoDataController::Save() {
-  if (!playerData) {
-    Log::Error("PromoDataController.Save: there is no promotion list to save");
-    return;
-  }
-  save::RecordFile::Save(savePath(), *playerData);
 }
 
 }  // namespace ca

@@ -4,7 +4,7 @@
 
 #include "ads/AdRequests.h"
 #include "ads/EventEx.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 
 namespace ca {

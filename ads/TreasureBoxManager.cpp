@@ -5,8 +5,8 @@
 
 #include "ads/AdRequests.h"
 #include "ads/PublisherSdk.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/SdlWindow.h"

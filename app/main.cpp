@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Platform.h"
+#include "app/RunChoice.h"
 #include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
@@ -17,15 +18,14 @@
 #include "core/GameSettings.h"
 #include "core/StringTable.h"
 #include "drive/DrivingControls.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Script.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
-#include "race/RunChoice.h"
 #include "vehicles/Autopilot.h"
 
 namespace {
@@ -116,7 +116,7 @@ int runGame(const RunOptions& o) {
   auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot});
   std::optional<ca::ScriptPlayer> player;
   if (!o.script.empty()) {
-    player.emplace(engine, std::move(script));
+    player.emplace(std::move(script));
     engine.addSystem(&*player);
   }
 

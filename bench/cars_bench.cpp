@@ -9,18 +9,18 @@
 
 #include <epoxy/gl.h>
 
+#include "app/RunChoice.h"
 #include "core/MConstants.h"
 #include "drive/CarController.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Taps.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiGlOverlay.h"
-#include "race/RunChoice.h"
 #include "vehicles/SkidmarkManager.h"
 
 namespace {

@@ -15,15 +15,15 @@
 #include "drive/CarController.h"
 #include "drive/WaypointsContainer.h"
 #include "engine/core/Engine.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/render/Mesh.h"
 #include "engine/time/Time.h"
-#include "tests/support/TestCar.h"
+#include "support/TestCar.h"
 
 using namespace ca;
 

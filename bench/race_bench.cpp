@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/RunChoice.h"
 #include "drive/CarController.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "hud/HudMenuManager.h"
-#include "race/RunChoice.h"
 #include "vehicles/Autopilot.h"
 
 using namespace ca;

@@ -8,10 +8,10 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Engine.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"

@@ -7,9 +7,10 @@
 
 #include <epoxy/gl.h>
 
+#include "app/RunChoice.h"
 #include "core/MConstants.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Taps.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Light.h"
@@ -17,7 +18,6 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiGlOverlay.h"
-#include "race/RunChoice.h"
 #include "vehicles/Autopilot.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/save/SaveFile.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/StateDump.h"
 

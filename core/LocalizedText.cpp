@@ -1,7 +1,7 @@
 #include "core/LocalizedText.h"
 
 #include "core/StringTable.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
 

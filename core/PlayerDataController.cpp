@@ -4,8 +4,7 @@
 
 #include "core/save/RecordFile.h"
 #include "core/save/SaveCodec.h"
-#include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/base/Log.h"
 #include "engine/platform/StateDump.h"
 
 namespace ca {
@@ -28,21 +27,7 @@ namespace {
                                               true);
 }  // namespace
 
-void PlayerDataController::Awake() {
-  // One store for the whole run. Every visit to the menu scene brings another
-  // store; taking over would reload the file and lose the live record's
-  // unsaved changes, and the stores would pile up across loads.
-  if (Instance && Instance.get() != this) {
-    Log::Info("a progress store is already awake; the one in scene \"" + gameObject().name + "\" gives way");
-    GameObject::Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  Load();
-  GameObject::DontDestroyOnLoad(&gameObject());
-}
-
-std::filesystem::path PlayerDataController::savePath() const { return DataFolder::persistentDataPath() + fileName; }
+PlayerDataController::PlayerDataController() : RecordStore("/GameState.Gd", "progress store", "progress record") {}
 
 void PlayerDataController::Load() {
   auto record = std::make_shared<PlayerDataSerializeable>();
@@ -93,14 +78,6 @@ void PlayerDataController::HandleIncreamentData() {
   PlayerData* d = defaults();
   if (!d || !playerData) return;
   while (playerData->StarsList.size() < static_cast<size_t>(std::max(0, d->TotalLevels))) playerData->StarsList.push_back(0);
-}
-
-void PlayerDataController::Save() {
-  if (!playerData) {
-    Log::Error("PlayerDataController.Save: there is no progress record to save");
-    return;
-  }
-  save::RecordFile::Save(savePath(), *playerData);
 }
 
 PlayerData* PlayerDataController::defaults() const {

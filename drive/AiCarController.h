@@ -1,5 +1,5 @@
 #pragma once
-#include "drive/CarInput.h"
+#include "drive/Driver.h"
 #include "drive/WaypointsContainer.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
@@ -12,7 +12,7 @@ class CarController;
 // A computer driver next to a CarController with its AI flag set: steers for
 // the next waypoint of its path, slows for bends and inside brake zones, and
 // backs out when it is stuck. Switched off, its car stands on the handbrake.
-class AiCarController final : public Behaviour {
+class AiCarController final : public Behaviour, public Driver {
   CA_COMPONENT(AiCarController)
  public:
   Ref<WaypointsContainer> waypointsContainer;
@@ -27,7 +27,8 @@ class AiCarController final : public Behaviour {
   int circuitsDriven = 0;      // times it passed its last waypoint
 
   // This step's input for the car (called by the car each physics step).
-  CarInput Drive(CarController& car);
+  CarInput Drive(CarController& car) override;
+  bool Drives() const override { return isActiveAndEnabled(); }
 
   void Start() override;
   void OnTriggerEnter(Collider& other) override;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drive/AiCarController.h"
 #include "drive/CarDestruction.h"
-#include "drive/DrivingControls.h"
+#include "drive/Driver.h"
 #include "drive/VehicleSettings.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collision.h"
@@ -144,10 +143,13 @@ bool CarController::driven(size_t wheel) const {
 
 CarInput CarController::readInput() {
   if (AIController) {
-    if (auto* ai = GetComponent<AiCarController>(); ai && ai->isActiveAndEnabled()) return ai->Drive(*this);
+    if (auto* ai = GetComponent<Driver>(); ai && ai->Drives()) return ai->Drive(*this);
     return CarInput{.handbrake = 1};
   }
-  if (canControl) return DrivingControls::PlayerInput();
+  if (canControl) {
+    Driver* player = Driver::ForPlayer();
+    return player ? player->Drive(*this) : CarInput{};
+  }
   CarInput in = input;
   // Nobody drives a parked car: it holds its handbrake.
   if (in.throttle == 0 && in.brake == 0 && in.steer == 0) in.handbrake = std::max(in.handbrake, 1.0f);
@@ -214,12 +216,12 @@ void CarController::drive(const CarInput& in) {
     if (handling_.antiLockBrakes && grounded && wheelBrake > 0 && hit.forwardSlip > 0.3f) wheelBrake *= 0.4f;
     if (!front) wheelBrake = std::max(wheelBrake, in.handbrake * handbrakeTorque);
     if (driven(i) && motor == 0 && brake == 0) wheelBrake = std::max(wheelBrake, kEngineBrake);
-    w.motorTorque = wheelTorque;
-    w.brakeTorque = wheelBrake;
+    w.input.motorTorque = wheelTorque;
+    w.input.brakeTorque = wheelBrake;
     bool handbraking = !front && in.handbrake > 0.1f;
-    w.sidewaysStiffness = (front ? handling_.frontGrip : handling_.rearGrip) * (handbraking ? handling_.handbrakeRearGrip : 1.0f);
-    w.forwardStiffness = front ? handling_.frontGrip : handling_.rearGrip;
-    w.slideStiffness = front ? handling_.frontSlide : handling_.rearSlide;
+    w.input.sidewaysStiffness = (front ? handling_.frontGrip : handling_.rearGrip) * (handbraking ? handling_.handbrakeRearGrip : 1.0f);
+    w.input.forwardStiffness = front ? handling_.frontGrip : handling_.rearGrip;
+    w.input.slideStiffness = front ? handling_.frontSlide : handling_.rearSlide;
   }
   steer(in, dt);
   assist(in);
@@ -244,7 +246,7 @@ void CarController::steer(const CarInput& in, float dt) {
   }
   steerAngle_ = Mathf::MoveTowards(steerAngle_, target, handling_.steerSpeed * dt);
   auto all = wheels();
-  for (size_t i = 0; i < all.size() && i < 2; ++i) all[i]->steerAngle = steerAngle_;
+  for (size_t i = 0; i < all.size() && i < 2; ++i) all[i]->input.steerAngle = steerAngle_;
 }
 
 void CarController::assist(const CarInput& in) {

@@ -20,9 +20,9 @@ enum class WheelDrive { FrontWheels, RearWheels, AllWheels };
 // The car on the root object of every car: turns a driver's input into
 // wheel torque, brake and steering in each physics step, helps as its
 // behaviour type says, takes damage from hard impacts and runs the game's
-// extensions. The player's input drives it while `canControl` is set; a
-// computer driver (AiCarController on the same object) while `AIController`
-// is set.
+// extensions. Each step it asks a Driver: the player's (Driver::ForPlayer)
+// while `canControl` is set, the computer driver on its own object while
+// `AIController` is set.
 class CarController final : public Behaviour {
   CA_COMPONENT(CarController)
  public:

@@ -5,7 +5,7 @@
 
 #include "drive/CarController.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"

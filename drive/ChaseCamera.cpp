@@ -41,7 +41,7 @@ float DeltaAngle(float from, float to) {
 }  // namespace
 
 void ChaseCamera::Awake() {
-  instance = this;
+  instance.claim(*this);
   if (!camera) camera = GetComponent<Camera>();
   if (!orbitCamera) orbitCamera = GetComponent<CarOrbitCamera>();
 }

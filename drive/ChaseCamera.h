@@ -2,6 +2,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 #include "engine/render/Camera.h"
 
@@ -18,7 +19,7 @@ class ChaseCamera final : public Behaviour {
   CA_COMPONENT(ChaseCamera)
  public:
   enum class View { ThirdPerson, Orbit };
-  static inline Ref<ChaseCamera> instance;
+  static inline SceneSingleton<ChaseCamera> instance;
 
   Ref<Camera> camera;          // the camera it moves; its own object's when unset
   Ref<GameObject> target;      // the car followed

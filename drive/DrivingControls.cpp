@@ -29,7 +29,25 @@ void DrivingControls::DeclareSchema(SchemaBuilder<DrivingControls>& s) {
       .op("RepairButton", &DrivingControls::RepairButton);
 }
 
-void DrivingControls::Awake() { instance = this; }
+namespace {
+
+// Without on-screen controls in the scene, the keyboard and gamepad drive the player's car.
+struct KeyboardAndGamepadDriver final : Driver {
+  CarInput Drive(CarController&) override { return DrivingControls::KeyboardAndGamepad(); }
+};
+KeyboardAndGamepadDriver keyboardAndGamepad;
+[[maybe_unused]] const bool registered = (Driver::SetPlayerControls(&keyboardAndGamepad), true);
+
+}  // namespace
+
+void DrivingControls::Awake() {
+  instance.claim(*this);
+  Driver::SetPlayerControls(this);
+}
+
+void DrivingControls::OnDestroy() {
+  if (Driver::PlayerControls() == this) Driver::SetPlayerControls(&keyboardAndGamepad);
+}
 
 namespace {
 template <class T>
@@ -101,14 +119,18 @@ CarInput DrivingControls::KeyboardAndGamepad() {
   return in;
 }
 
-CarInput DrivingControls::PlayerInput() {
-  if (DrivingControls* controls = instance.get()) return controls->read();
-  return KeyboardAndGamepad();
+CarInput DrivingControls::PlayerInput() { return PlayerInput(KeyboardAndGamepad()); }
+
+CarInput DrivingControls::PlayerInput(const CarInput& base) {
+  if (DrivingControls* controls = instance.get()) return controls->read(base);
+  return base;
 }
 
-CarInput DrivingControls::read() const {
+CarInput DrivingControls::Drive(CarController&) { return read(KeyboardAndGamepad()); }
+
+CarInput DrivingControls::read(const CarInput& base) const {
   if (!isActiveAndEnabled()) return {};
-  CarInput in = KeyboardAndGamepad();
+  CarInput in = base;
   auto held = [](const Ref<DrivingButton>& b) { return b && b->isActiveAndEnabled() ? b->input : 0.0f; };
   in.throttle = std::max(in.throttle, held(gasButton));
   in.brake = std::max(in.brake, held(brakeButton));

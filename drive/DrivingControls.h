@@ -2,11 +2,12 @@
 #include <functional>
 #include <vector>
 
-#include "drive/CarInput.h"
+#include "drive/Driver.h"
 #include "drive/DrivingButton.h"
 #include "drive/SteeringWheel.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 
 namespace ca {
@@ -17,10 +18,10 @@ class CarController;
 // wheel (as VehicleSettings says), plus keyboard and gamepad. While it is
 // switched off the player's car gets no input at all. It also keeps the list
 // of cars in the scene and repairs the player's car.
-class DrivingControls final : public Behaviour {
+class DrivingControls final : public Behaviour, public Driver {
   CA_COMPONENT(DrivingControls)
  public:
-  static inline Ref<DrivingControls> instance;
+  static inline SceneSingleton<DrivingControls> instance;
   // Shows a rewarded video and runs the reward when it is earned; the ads
   // code sets it. Unset, the repair button does nothing.
   static inline std::function<void(std::function<void()> reward)> showRewardedVideo;
@@ -51,15 +52,20 @@ class DrivingControls final : public Behaviour {
   // What the player asks for now: these controls' when they exist (nothing
   // while they are off), otherwise the keyboard's and gamepad's.
   static CarInput PlayerInput();
+  // The same over `base` in place of the keyboard and gamepad (a stand-in
+  // driver's input): the controls add their buttons, or give nothing while off.
+  static CarInput PlayerInput(const CarInput& base);
+  CarInput Drive(CarController& car) override;
   // Arrows or WASD, Space handbrake, left Shift boost; a gamepad through the
   // "Horizontal", "Vertical", "Handbrake" and "Boost" axes.
   static CarInput KeyboardAndGamepad();
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
-  CarInput read() const;
+  CarInput read(const CarInput& base) const;
   void showTouchControls(bool on);
 
   bool shown_ = false;       // ShowControls was called last, not HideControls

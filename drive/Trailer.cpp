@@ -1,6 +1,6 @@
 #include "drive/Trailer.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BallJoint.h"
 #include "engine/physics/Rigidbody.h"

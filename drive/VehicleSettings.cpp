@@ -1,6 +1,6 @@
 #include "drive/VehicleSettings.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "drive/CarController.h"
+#include "drive/CarLookup.h"
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"
-#include "vehicles/CarLookup.h"
 
 namespace ca {
 

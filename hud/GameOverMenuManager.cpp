@@ -2,8 +2,8 @@
 
 #include "ads/ADManager.h"
 #include "core/PlayerDataController.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "hud/HudMenuManager.h"

@@ -9,11 +9,7 @@
 #include "core/PlayerDataController.h"
 #include "core/StringTable.h"
 #include "drive/CarOrbitCamera.h"
-#include "drive/DrivingControls.h"
-#include "engine/core/Log.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/time/Time.h"
-#include "race/Timer.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 
@@ -57,9 +53,8 @@ std::string HudMenuManager::FloatText(float value) {
 }
 
 void HudMenuManager::Awake() {
-  instance = this;
-  MConstants::isGameOver = false;
-  MConstants::isPlayerWin = false;
+  instance.claim(*this);
+  RaceOverlay::Register(this);
   if (MConstants::CurrentGameMode == MConstants::GAME_MODES::MEGA)
     for (const Ref<GameObject>& button : buttonsToHide)
       if (button) button->SetActive(false);
@@ -71,6 +66,8 @@ void HudMenuManager::Awake() {
     if (MConstants::CurrentLevelNumber <= 2 && hud && hud->CameraTutorial) hud->CameraTutorial->SetActive(true);
   };
 }
+
+void HudMenuManager::OnDestroy() { RaceOverlay::Unregister(this); }
 
 void HudMenuManager::showBestAirTime() {
   PlayerDataController* store = PlayerDataController::Instance.get();
@@ -130,49 +127,51 @@ void HudMenuManager::show(const Ref<GameObject>& panel, const char* name) {
     Log::Error(std::string("HudMenuManager: ") + name + " is not set; the run ends without its screen");
 }
 
+RunOutcome* HudMenuManager::outcome() {
+  RunOutcome* o = RunOutcome::instance.get();
+  if (!o) Log::Error("HudMenuManager: the race scene has no RunOutcome; the run's end is not handled");
+  return o;
+}
+
 void HudMenuManager::GameOver() {
-  MConstants::isGameOver = true;
-  if (MConstants::isPlayerWin)
-    show(gameOverMenu, "gameOverMenu");
-  else
-    show(reviveMenu, "reviveMenu");
+  if (RunOutcome* o = outcome()) o->GameOver();
 }
 
 void HudMenuManager::GameOverByNoRevive() {
-  MConstants::isGameOver = true;
-  show(gameOverMenu, "gameOverMenu");
+  if (RunOutcome* o = outcome()) o->GameOverByNoRevive();
 }
 
 void HudMenuManager::GameOverByFinish() {
-  MConstants::isGameOver = true;
-  // Won or lost by isPlayerWin as it stands when the screen opens.
-  Invoke("GameOverByNoRevive", ResultDelay);
+  if (RunOutcome* o = outcome()) o->GameOverByFinish();
 }
 
 void HudMenuManager::GameComplete() {
-  MConstants::isPlayerWin = true;
-  MConstants::isGameOver = true;
-  Invoke("FreezVehicle", FreezeDelay);
-  Invoke("GameOver", ResultDelay);
+  if (RunOutcome* o = outcome()) o->GameComplete();
 }
 
 void HudMenuManager::FreezVehicle() {
-  GameObject* car = GameObject::FindWithTag("PlayerMain");
-  if (!car) return;
-  if (Rigidbody* body = car->GetComponent<Rigidbody>()) body->isKinematic = true;
+  if (RunOutcome* o = outcome()) o->FreezVehicle();
 }
 
 void HudMenuManager::Revive() {
+  if (RunOutcome* o = outcome()) o->Revive();
+}
+
+void HudMenuManager::ShowResult() { show(gameOverMenu, "gameOverMenu"); }
+
+void HudMenuManager::ShowRevive() { show(reviveMenu, "reviveMenu"); }
+
+bool HudMenuManager::OfferTime() {
+  if (!UiText) return false;
+  UiText->SetActive(true);
+  return true;
+}
+
+bool HudMenuManager::TimeOffered() const { return UiText && UiText->activeInHierarchy(); }
+
+void HudMenuManager::Revived() {
   currentHealth = MAX_HEALTH;
   refreshHealth();
-  // The whole allowance, bonuses included, is available again.
-  if (Timer* clock = Timer::Instance.get()) clock->resetTime();
-  MConstants::isGameOver = false;
-  ca::Time::timeScale = 1;
-  if (DrivingControls* controls = DrivingControls::instance.get())
-    controls->RepairPlayerCar();
-  else
-    Log::Error("HudMenuManager: no driving controls to repair the player's car on revive");
 }
 
 }  // namespace ca

@@ -5,24 +5,28 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "race/RaceOverlay.h"
+#include "race/RunOutcome.h"
 
 namespace ca {
 
 // The in-race overlay: the player's health and its bar, the air-time
-// readouts and best air time, and every end of a run, which sets the run
-// flags and opens the result screen or the revive prompt.
-class HudMenuManager : public Behaviour {
+// readouts and best air time, and the result screen and revive prompt that
+// the run's outcome (RunOutcome) opens. Scenes and scripts end a run through
+// the overlay's operations by name; they hand on to the RunOutcome.
+class HudMenuManager : public Behaviour, public RaceOverlay {
   CA_COMPONENT(HudMenuManager)
  public:
-  static inline Ref<HudMenuManager> instance;
+  static inline SceneSingleton<HudMenuManager> instance;
   static constexpr float MAX_HEALTH = 100.0f;
   static inline float Damage = 20.0f;  // health one hit takes away
   static constexpr float AddedSeconds = 20.0f;
-  static constexpr float FreezeDelay = 1.0f;
-  static constexpr float ResultDelay = 4.0f;
+  static constexpr float FreezeDelay = RunOutcome::FreezeDelay;
+  static constexpr float ResultDelay = RunOutcome::ResultDelay;
 
   float currentHealth = 100.0f;  // hits may take it below 0; heals stop at 100
 
@@ -37,20 +41,29 @@ class HudMenuManager : public Behaviour {
   Ref<Text> BestAirTimeText;
 
   void Awake() override;
+  void OnDestroy() override;
 
   void refreshHealth();
   void AddHealth(float health);
   void doDamage();
-  void AddTime();
+  void AddTime() override;
   void UpdateAirTimeText(float Time);
   void SaveAirTime(float Time);
 
+  // The run's outcome, by the names scenes and scripts use.
   void GameOver();
   void GameOverByNoRevive();
   void GameOverByFinish();
   void GameComplete();
   void FreezVehicle();
   void Revive();
+
+  // --- RaceOverlay ---
+  void ShowResult() override;
+  void ShowRevive() override;
+  void Revived() override;
+  bool OfferTime() override;
+  bool TimeOffered() const override;
 
   // Scene events call these; the HUD shows nothing for them.
   void WrongWay() {}
@@ -63,6 +76,7 @@ class HudMenuManager : public Behaviour {
   static std::string FloatText(float value);
 
  private:
+  static RunOutcome* outcome();
   void show(const Ref<GameObject>& panel, const char* name);
   void showBestAirTime();
 };

@@ -2,7 +2,7 @@
 
 #include "ads/ADManager.h"
 #include "ads/RewardManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"

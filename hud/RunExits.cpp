@@ -3,7 +3,7 @@
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"

@@ -1,14 +1,14 @@
 #include "race/CheckPoint.h"
 
+#include "drive/CarLookup.h"
 #include "drive/ChaseCamera.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "hud/HudMenuManager.h"
 #include "race/CheckPointController.h"
 #include "race/LevelsManager.h"
-#include "vehicles/CarLookup.h"
+#include "race/RunOutcome.h"
 
 namespace ca {
 
@@ -66,10 +66,10 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
 
 void CheckPoint::finish() {
   if (nextPoint) nextPoint->SetActive(true);
-  if (HudMenuManager* hud = HudMenuManager::instance.get())
-    hud->GameComplete();
+  if (RunOutcome* outcome = RunOutcome::instance.get())
+    outcome->GameComplete();
   else
-    Log::Error("CheckPoint " + gameObject().name + ": finish reached but there is no HUD to complete the level");
+    Log::Error("CheckPoint " + gameObject().name + ": finish reached but there is no RunOutcome to complete the level");
   if (ChaseCamera* chase = ChaseCamera::instance.get(); chase && chase->camera) chase->camera->setEnabled(false);
 }
 

@@ -1,6 +1,6 @@
 #include "race/CheckPointController.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 
@@ -14,7 +14,7 @@ void CheckPointController::DeclareSchema(SchemaBuilder<CheckPointController>& s)
       .op("setResetPoint", &CheckPointController::setResetPointByPath);
 }
 
-void CheckPointController::Awake() { instance = this; }
+void CheckPointController::Awake() { instance.claim(*this); }
 
 void CheckPointController::PlayPickSound() {
   if (pickAudioSource) pickAudioSource->Play();

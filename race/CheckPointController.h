@@ -5,6 +5,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 
 namespace ca {
@@ -14,7 +15,7 @@ namespace ca {
 class CheckPointController : public Behaviour {
   CA_COMPONENT(CheckPointController)
  public:
-  static inline Ref<CheckPointController> instance;
+  static inline SceneSingleton<CheckPointController> instance;
 
   Ref<GameObject> targetCheckPoint;  // where the guide arrow points
   Ref<AudioSource> pickAudioSource;

@@ -1,8 +1,8 @@
 #include "race/FinishGame.h"
 
-#include "engine/core/Log.h"
-#include "hud/HudMenuManager.h"
-#include "vehicles/CarLookup.h"
+#include "drive/CarLookup.h"
+#include "engine/base/Log.h"
+#include "race/RunOutcome.h"
 
 namespace ca {
 
@@ -13,10 +13,10 @@ void FinishGame::DeclareSchema(SchemaBuilder<FinishGame>&) {}
 void FinishGame::OnTriggerEnter(Collider& other) {
   // Any car, computer-driven or not; a second car calls it again.
   if (!CarOf(other)) return;
-  if (HudMenuManager* hud = HudMenuManager::instance.get())
-    hud->GameOverByFinish();
+  if (RunOutcome* outcome = RunOutcome::instance.get())
+    outcome->GameOverByFinish();
   else
-    Log::Error("FinishGame: a car reached the finish but there is no HUD to end the run");
+    Log::Error("FinishGame: a car reached the finish but there is no RunOutcome to end the run");
 }
 
 }  // namespace ca

@@ -1,11 +1,11 @@
 #include "race/FinishLineController.h"
 
 #include "core/MConstants.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/object/Schema.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
-#include "hud/HudMenuManager.h"
-#include "track/ExplosionController.h"
+#include "race/RunOutcome.h"
 
 namespace ca {
 
@@ -17,13 +17,30 @@ void FinishLineController::DeclareSchema(SchemaBuilder<FinishLineController>& s)
       .op("gameOver", &FinishLineController::gameOver);
 }
 
-void FinishLineController::Awake() { instance = this; }
+namespace {
+
+// The explosion effect is a track object, above the race in the layers: the
+// barrier finds the first one by its type's name and sets it off by the
+// operation's name, as a scene's wiring would.
+const OperationInfo* Explosion(Component*& effect) {
+  for (Component* c : GameObject::FindObjectsOfType<Component>())
+    if (c->typeInfo().name == "ExplosionController") {
+      effect = c;
+      return c->typeInfo().operation("Explode");
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+void FinishLineController::Awake() { instance.claim(*this); }
 
 void FinishLineController::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("PlayerCollider") || isValidFinishLineCrossing) return;
   // The loss is reported later even if the run ends otherwise meanwhile.
-  if (ExplosionController* explosion = GameObject::FindObjectOfType<ExplosionController>()) {
-    explosion->Explode();
+  Component* effect = nullptr;
+  if (const OperationInfo* explode = Explosion(effect)) {
+    explode->call(*effect, std::nullopt);
     MConstants::isPlayerWin = false;
     Invoke("gameOver", LossDelayWithExplosion);
   } else {
@@ -38,10 +55,10 @@ void FinishLineController::OnTriggerStay(Collider& other) {
 }
 
 void FinishLineController::gameOver() {
-  if (HudMenuManager* hud = HudMenuManager::instance.get())
-    hud->GameOver();
+  if (RunOutcome* outcome = RunOutcome::instance.get())
+    outcome->GameOver();
   else
-    Log::Error("FinishLineController: no HUD to end the run");
+    Log::Error("FinishLineController: no RunOutcome to end the run");
 }
 
 }  // namespace ca

@@ -2,6 +2,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 
 namespace ca {
@@ -11,7 +12,7 @@ namespace ca {
 class FinishLineController : public Behaviour {
   CA_COMPONENT(FinishLineController)
  public:
-  static inline Ref<FinishLineController> instance;
+  static inline SceneSingleton<FinishLineController> instance;
   static constexpr float LossDelayWithExplosion = 5.0f;
   static constexpr float LossDelay = 1.0f;
 

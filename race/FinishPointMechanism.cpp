@@ -1,11 +1,11 @@
 #include "race/FinishPointMechanism.h"
 
 #include "drive/AiCarController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
-#include "hud/HudMenuManager.h"
 #include "race/FinishLineController.h"
 #include "race/LevelsManager.h"
+#include "race/RunOutcome.h"
 
 namespace ca {
 
@@ -42,10 +42,10 @@ void FinishPointMechanism::playerCrossed() {
   levels->PlayerLaps += 1;
   if (levels->PlayerLaps <= levels->currentLevelsNumbersOfLaps) return;
   // The lap line leaves isPlayerWin as the run has it.
-  if (HudMenuManager* hud = HudMenuManager::instance.get())
-    hud->GameOver();
+  if (RunOutcome* outcome = RunOutcome::instance.get())
+    outcome->GameOver();
   else
-    Log::Error("FinishPointMechanism " + gameObject().name + ": the last lap is done but there is no HUD to end the run");
+    Log::Error("FinishPointMechanism " + gameObject().name + ": the last lap is done but there is no RunOutcome to end the run");
 }
 
 void FinishPointMechanism::opponentCrossed(Collider& other) {

@@ -1,7 +1,7 @@
 #include "race/Level.h"
 
 #include "core/PlayerDataController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 

@@ -1,8 +1,8 @@
 #include "race/LevelsManager.h"
 
 #include "core/MConstants.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 
 namespace ca {
 
@@ -37,7 +37,7 @@ Level* LevelsManager::currentModeLevel() const {
 }
 
 void LevelsManager::Awake() {
-  instance = this;
+  instance.claim(*this);
   if (MConstants::CurrentGameMode == MConstants::GAME_MODES::FREE) {
     if (freeModeLevel)
       freeModeLevel->SetActive(true);

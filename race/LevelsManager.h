@@ -5,6 +5,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -18,7 +19,7 @@ namespace ca {
 class LevelsManager : public Behaviour {
   CA_COMPONENT(LevelsManager)
  public:
-  static inline Ref<LevelsManager> instance;
+  static inline SceneSingleton<LevelsManager> instance;
 
   std::vector<Ref<Level>> Levels;      // LEVEL list: level n is entry n - 1
   std::vector<Ref<Level>> MegaLevels;  // MEGA list

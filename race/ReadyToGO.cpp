@@ -1,7 +1,7 @@
 #include "race/ReadyToGO.h"
 
 #include "core/MConstants.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "race/LevelsManager.h"
 
 namespace ca {

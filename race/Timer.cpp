@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "core/MConstants.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/time/Time.h"
-#include "hud/HudMenuManager.h"
 #include "race/LevelsManager.h"
+#include "race/RunOutcome.h"
 
 namespace ca {
 
@@ -26,7 +26,7 @@ Level* Timer::level() {
   return levels ? levels->currentLevel() : nullptr;
 }
 
-void Timer::Awake() { Instance = this; }
+void Timer::Awake() { Instance.claim(*this); }
 
 void Timer::Start() {
   Level* lvl = level();
@@ -52,11 +52,11 @@ void Timer::FixedUpdate() {
       // GameOver sets isGameOver, so the end is reported once.
       tempTime = 0;
       MConstants::isPlayerWin = lvl->isSurvivalMission;
-      if (HudMenuManager* hud = HudMenuManager::instance.get()) {
-        hud->GameOver();
-      } else if (!reportedNoHud_) {
-        Log::Error("Timer: time is over but there is no HUD to end the run");
-        reportedNoHud_ = true;
+      if (RunOutcome* outcome = RunOutcome::instance.get()) {
+        outcome->GameOver();
+      } else if (!reportedNoOutcome_) {
+        Log::Error("Timer: time is over but there is no RunOutcome to end the run");
+        reportedNoOutcome_ = true;
       }
     }
   } else {

@@ -3,6 +3,7 @@
 
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 #include "engine/ui/Text.h"
 
@@ -16,7 +17,7 @@ class Level;
 class Timer : public Behaviour {
   CA_COMPONENT(Timer)
  public:
-  static inline Ref<Timer> Instance;
+  static inline SceneSingleton<Timer> Instance;
 
   Ref<Text> timerLabel;
   float time = 0;      // elapsed run time, seconds
@@ -36,7 +37,7 @@ class Timer : public Behaviour {
  private:
   static Level* level();
   void showLabel();
-  bool reportedNoHud_ = false;
+  bool reportedNoOutcome_ = false;
 };
 
 }  // namespace ca

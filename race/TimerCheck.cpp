@@ -1,9 +1,9 @@
 #include "race/TimerCheck.h"
 
-#include "engine/core/Log.h"
+#include "drive/CarLookup.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
-#include "hud/HudMenuManager.h"
-#include "vehicles/CarLookup.h"
+#include "race/RaceOverlay.h"
 
 namespace ca {
 
@@ -14,11 +14,8 @@ void TimerCheck::DeclareSchema(SchemaBuilder<TimerCheck>& s) { s.op("reactiveObj
 void TimerCheck::OnTriggerEnter(Collider& other) {
   CarController* car = CarOf(other);
   if (!car || car->AIController) return;
-  HudMenuManager* hud = HudMenuManager::instance.get();
-  if (hud && hud->UiText)
-    hud->UiText->SetActive(true);
-  else
-    Log::Error("TimerCheck: no HUD add-time prompt (UiText) to show");
+  RaceOverlay* overlay = RaceOverlay::Current();
+  if (!overlay || !overlay->OfferTime()) Log::Error("TimerCheck: no HUD add-time prompt (UiText) to show");
   gameObject().SetActive(false);
   // Invocations outlive the deactivation.
   Invoke("reactiveObject", ReturnSeconds);

@@ -1,6 +1,6 @@
 #include "track/ExplosionController.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ca {

@@ -1,6 +1,6 @@
 #include "vehicles/AiWheelSkidSource.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 
 namespace ca {

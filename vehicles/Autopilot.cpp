@@ -5,12 +5,12 @@
 
 #include "core/MConstants.h"
 #include "drive/CarController.h"
-#include "engine/input/Input.h"
+#include "drive/DrivingControls.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
-#include "hud/HudMenuManager.h"
 #include "race/CheckPoint.h"
 #include "race/CheckPointController.h"
+#include "race/RaceOverlay.h"
 #include "vehicles/VehicleSpawner.h"
 
 namespace ca {
@@ -41,6 +41,15 @@ float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.
 float HeadingOf(Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 float WrapDegrees(float a) { return std::remainder(a, 360.0f); }
 
+// The input as the player's axes carry it, the way the keyboard's reaches the car.
+CarInput AsAxes(const CarInput& in) {
+  float vertical = std::clamp(in.throttle - in.brake, -1.0f, 1.0f);
+  return CarInput{.throttle = std::max(vertical, 0.0f),
+                  .brake = std::max(-vertical, 0.0f),
+                  .steer = std::clamp(in.steer, -1.0f, 1.0f),
+                  .handbrake = std::clamp(in.handbrake, 0.0f, 1.0f)};
+}
+
 // The target of the checkpoint that follows the one whose target is `target`.
 std::optional<Vector3> TargetAfter(const GameObject& target) {
   for (CheckPoint* cp : GameObject::FindObjectsOfType<CheckPoint>()) {
@@ -59,24 +68,31 @@ CarController* Autopilot::playerCar() const {
   return spawner->player->GetComponent<CarController>();
 }
 
-void Autopilot::FixedUpdate() {
-  if (!engaged) return;
-  CarController* car = playerCar();
-  if (!car || !car->isActiveAndEnabled() || MConstants::isGameOver || !MConstants::isGameStarted) {
-    if (sending_) send({});
-    return;
+bool Autopilot::Drives() const { return engaged && isActiveAndEnabled(); }
+
+void Autopilot::OnEnable() { Driver::SetStandIn(this); }
+
+void Autopilot::OnDisable() { Driver::ClearStandIn(this); }
+
+CarInput Autopilot::Drive(CarController&) {
+  // One decision a step, for the spawner's player car, whichever player car asks.
+  if (Time::fixedTime != decidedAt_) {
+    decidedAt_ = Time::fixedTime;
+    decided_ = decide();
   }
+  // It reaches the car as the keyboard would: through the player's controls.
+  return DrivingControls::PlayerInput(AsAxes(decided_));
+}
+
+CarInput Autopilot::decide() {
+  CarController* car = playerCar();
+  if (!car || !car->isActiveAndEnabled() || MConstants::isGameOver || !MConstants::isGameStarted) return {};
   if (takeTimeBonus)
-    if (HudMenuManager* hud = HudMenuManager::instance.get(); hud && hud->UiText && hud->UiText->activeInHierarchy())
-      hud->AddTime();
-  follow(*car);
+    if (RaceOverlay* overlay = RaceOverlay::Current(); overlay && overlay->TimeOffered()) overlay->AddTime();
+  return follow(*car);
 }
 
-void Autopilot::OnDisable() {
-  if (sending_) send({});
-}
-
-void Autopilot::follow(CarController& car) {
+CarInput Autopilot::follow(CarController& car) {
   Vector3 p = car.transform().position();
   if (car_.get() != &car.gameObject()) {  // a new run, or the spawner gave the player another car
     car_ = &car.gameObject();
@@ -102,13 +118,10 @@ void Autopilot::follow(CarController& car) {
       if (route_.empty() || reached) route_.SetGoal(tour[tourIndex_], std::nullopt, tour[(tourIndex_ + 1) % tour.size()]);
     }
   }
-  if (route_.empty()) {
-    send({});
-    return;
-  }
+  if (route_.empty()) return {};
   CarInput in = driveAlong(car, route_.Current(p));
   recover(car, in);
-  send(in);
+  return in;
 }
 
 CarInput Autopilot::driveAlong(CarController& car, const AutopilotRoute::Leg& leg) {
@@ -175,13 +188,6 @@ void Autopilot::recover(CarController& car, CarInput& in) {
     reverseTime_ = kReverseSeconds;
     ++stuckTries_;
   }
-}
-
-void Autopilot::send(const CarInput& in) {
-  Input::SetAxis("Vertical", in.throttle - in.brake);
-  Input::SetAxis("Horizontal", in.steer);
-  Input::SetAxis("Handbrake", in.handbrake);
-  sending_ = in.throttle != 0 || in.brake != 0 || in.steer != 0 || in.handbrake != 0;
 }
 
 }  // namespace ca

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "drive/CarInput.h"
+#include "drive/Driver.h"
 #include "drive/WaypointsContainer.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
@@ -16,10 +16,11 @@ class CarController;
 // Drives the player's car for automated runs (`--autopilot`, the level
 // validator): follows the line from the last guide target passed to the
 // current one, slows for bends and steep descents, backs out when stuck,
-// resets a car that lies on its roof, and takes offered time bonuses. It
-// feeds the player's input axes, so the car obeys it exactly as it obeys the
-// keyboard, and the start countdown holds it back the same way.
-class Autopilot : public Behaviour {
+// resets a car that lies on its roof, and takes offered time bonuses. While
+// engaged it stands in as the player's driver; its input passes through the
+// player's controls as the keyboard's does, and the start countdown holds it
+// back the same way.
+class Autopilot : public Behaviour, public Driver {
   CA_COMPONENT(Autopilot)
  public:
   // Whether autopilots drive at all; the command line switches it on.
@@ -34,18 +35,20 @@ class Autopilot : public Behaviour {
   bool takeTimeBonus = true;  // accepts the add-time prompt when it shows
   Ref<WaypointsContainer> freeModeTour;  // the loop it drives when there is no guide target
 
-  void FixedUpdate() override;
+  CarInput Drive(CarController& car) override;
+  bool Drives() const override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
   CarController* playerCar() const;
-  void follow(CarController& car);
+  CarInput decide();
+  CarInput follow(CarController& car);
   // The guide target, and the target of the checkpoint after it.
   std::optional<Vector3> guideTarget(std::optional<Vector3>& after);
   CarInput driveAlong(CarController& car, const AutopilotRoute::Leg& leg);
   // Backs out of a standstill, or resets a car on its roof; may replace `in`.
   void recover(CarController& car, CarInput& in);
-  void send(const CarInput& in);
 
   AutopilotRoute route_;
   Ref<GameObject> car_;        // the car the route belongs to
@@ -55,7 +58,8 @@ class Autopilot : public Behaviour {
   float reverseTime_ = 0;      // seconds left of backing out
   float upsetTime_ = 0;        // seconds on its side or roof
   int stuckTries_ = 0;         // back-outs since the last target reached
-  bool sending_ = false;       // its inputs are on the axes
+  double decidedAt_ = -1;      // the fixed time of the step `decided_` is for
+  CarInput decided_;
 };
 
 }  // namespace ca

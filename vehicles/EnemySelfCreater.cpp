@@ -1,7 +1,7 @@
 #include "vehicles/EnemySelfCreater.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 
 namespace ca {

@@ -1,6 +1,6 @@
 #include "vehicles/LightsController.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 

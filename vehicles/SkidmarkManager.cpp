@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
 
 namespace ca {
 

@@ -5,19 +5,19 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "drive/CarLookup.h"
 #include "drive/ChaseCamera.h"
 #include "drive/DrivingControls.h"
 #include "drive/Trailer.h"
 #include "drive/VehicleSettings.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "race/CheckPointController.h"
 #include "race/LevelsManager.h"
-#include "vehicles/CarLookup.h"
 
 namespace ca {
 
@@ -113,7 +113,7 @@ CarController& VehicleSpawner::selected(const std::vector<Ref<CarController>>& c
 }
 
 void VehicleSpawner::Awake() {
-  instance = this;
+  instance.claim(*this);
   // The repair of the driving controls replaces a broken-apart car through us.
   DrivingControls::replaceBrokenCar = [](CarController& broken) {
     if (VehicleSpawner* spawner = instance.get())

@@ -7,6 +7,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/SceneSingleton.h"
 #include "engine/object/SchemaBuilder.h"
 #include "vehicles/TargetFollower.h"
 
@@ -18,7 +19,7 @@ namespace ca {
 class VehicleSpawner : public Behaviour {
   CA_COMPONENT(VehicleSpawner)
  public:
-  static inline Ref<VehicleSpawner> instance;
+  static inline SceneSingleton<VehicleSpawner> instance;
   static constexpr float RespawnLockSeconds = 1.0f;
   static constexpr float ResetHeight = 3.0f;
   // How far above and below a start point a spawn looks for the ground.

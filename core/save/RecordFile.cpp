@@ -5,7 +5,7 @@
 #include "core/nrbf/NrbfError.h"
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveFile.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca::save {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/LiveList.h"
+#include "engine/base/LiveList.h"
 #include "engine/time/Time.h"
 
 namespace ca {

@@ -4,9 +4,9 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/LiveList.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/Transform.h"
-#include "engine/render/LiveList.h"
 #include "engine/time/Time.h"
 
 namespace ca {

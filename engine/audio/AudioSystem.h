@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 
 namespace ca {
 
@@ -8,6 +8,7 @@ namespace ca {
 class AudioSystem final : public EngineSystem {
  public:
   explicit AudioSystem(AudioDevice& device) : device_(device) {}
+  int rank() const override { return SystemRank::Audio; }
   void render() override;
   // This frame's voices (what render() submits).
   static std::vector<VoiceState> CurrentVoices();

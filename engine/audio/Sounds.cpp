@@ -6,10 +6,10 @@
 #include <SDL.h>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "engine/base/AssetCache.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/Asset.h"
-#include "engine/render/AssetCache.h"
 
 namespace ca {
 

@@ -1,10 +1,10 @@
 #include "engine/input/ScriptPlayer.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Taps.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 
 namespace ca {
@@ -14,8 +14,7 @@ InputDevice DeviceOf(KeyCode key) { return key == KeyCode::GamepadA ? InputDevic
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands)
-    : engine_(engine), commands_(std::move(commands)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
 
 void ScriptPlayer::startsDone() {
   for (KeyCode k : releases_) Input::SetKey(k, false);
@@ -83,7 +82,7 @@ void ScriptPlayer::run(const ScriptCommand& c) {
       }
       break;
     }
-    case ScriptCommand::Kind::Quit: engine_.requestQuit(); break;
+    case ScriptCommand::Kind::Quit: Application::Quit(); break;
     case ScriptCommand::Kind::Wait:
     case ScriptCommand::Kind::Frames: break;
   }

@@ -1,24 +1,22 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 #include "engine/input/Script.h"
 
 namespace ca {
-
-class Engine;
 
 // Plays a script as input, in each frame once its Starts have run (the first
 // line too: a scene's own start must not undo what the script does).
 class ScriptPlayer : public EngineSystem {
  public:
-  ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
+  explicit ScriptPlayer(std::vector<ScriptCommand> commands);
+  int rank() const override { return SystemRank::Script; }
   void startsDone() override;
 
  private:
   void run(const ScriptCommand& c);
 
-  Engine& engine_;
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   int waitFrames_ = 0;

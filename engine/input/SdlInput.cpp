@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Tilt.h"
 #include "engine/render/Screen.h"
 

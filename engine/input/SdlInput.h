@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 #include "engine/input/Input.h"
 
 union SDL_Event;
@@ -29,6 +29,7 @@ class SdlInput final : public EngineSystem {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
+  int rank() const override { return SystemRank::Devices; }
   void frameStart() override;
   // One event (public for tests that feed synthetic events).
   void handle(const SDL_Event& e);

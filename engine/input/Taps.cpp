@@ -1,6 +1,6 @@
 #include "engine/input/Taps.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 
 namespace ca {

@@ -47,7 +47,7 @@ class Behaviour : public Component {
   void StopAllCoroutines();
 
  private:
-  friend class Engine;
+  friend class ObjectStore;
   friend class GameObject;
   friend class SceneBuilder;
   bool enabled_ = true;

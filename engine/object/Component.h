@@ -39,7 +39,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectStore;
   GameObject* gameObject_ = nullptr;
   bool awoken_ = false;
   bool live_ = false;

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/ObjectStore.h"
 
 namespace ca {
 
@@ -18,7 +18,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name) {
-  Engine& e = Engine::get();
+  ObjectStore& e = ObjectStore::get();
   return e.newObject(std::move(name), e.activeSceneHandle());
 }
 
@@ -26,8 +26,8 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
-  Engine::get().componentAdded(*c);
-  Engine::get().reconcile(*c);
+  ObjectStore::get().componentAdded(*c);
+  ObjectStore::get().reconcile(*c);
   return c;
 }
 
@@ -53,13 +53,13 @@ void GameObject::SetActive(bool active) {
   if (now == activeInHierarchy_) return;
   refreshHierarchyActive(parentActive);
   if (now)
-    Engine::get().activateSubtree(*this);
+    ObjectStore::get().activateSubtree(*this);
   else
-    Engine::get().deactivateSubtree(*this);
+    ObjectStore::get().deactivateSubtree(*this);
 }
 
 void GameObject::reparent(Transform* newParent) {
-  Engine& e = Engine::get();
+  ObjectStore& e = ObjectStore::get();
   bool wasActive = activeInHierarchy_;
   if (transform_->parent_)
     transform_->detach();
@@ -107,14 +107,14 @@ void GameObject::forEachObject(bool includeInactive, const std::function<bool(Ga
     }
     for (Transform* c : o.transform_->children()) walkOne(c->gameObject());
   };
-  for (GameObject* r : Engine::get().roots()) walkOne(*r);
+  for (GameObject* r : ObjectStore::get().roots()) walkOne(*r);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
   if (nameOrPath.find('/') != std::string_view::npos) {
     size_t slash = nameOrPath.find('/');
     std::string_view head = nameOrPath.substr(0, slash);
-    for (GameObject* r : Engine::get().roots())
+    for (GameObject* r : ObjectStore::get().roots())
       if (r->name == head && r->activeInHierarchy_)
         if (Transform* t = r->transform().Find(nameOrPath.substr(slash + 1)); t && t->gameObject().activeInHierarchy_)
           return &t->gameObject();
@@ -147,16 +147,16 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 void GameObject::Destroy(Object* target, float delay) {
-  if (target) Engine::get().requestDestroy(*target, delay);
+  if (target) ObjectStore::get().requestDestroy(*target, delay);
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   GameObject& root = object->transform().root()->gameObject();
-  Engine::get().makePersistent(root);
+  ObjectStore::get().makePersistent(root);
 }
 
-GameObject* GameObject::cloneTree(Engine& e, const GameObject& from, int scene, RemapTable& table,
+GameObject* GameObject::cloneTree(ObjectStore& e, const GameObject& from, int scene, RemapTable& table,
                                   std::vector<std::pair<Component*, const Component*>>& pairs) {
   GameObject* to = e.newObject(from.name, scene, false);
   to->tag = from.tag;
@@ -181,7 +181,7 @@ GameObject* GameObject::cloneTree(Engine& e, const GameObject& from, int scene, 
 }
 
 GameObject* GameObject::Instantiate(GameObject& original, Transform* parent) {
-  Engine& e = Engine::get();
+  ObjectStore& e = ObjectStore::get();
   RemapTable table;
   std::vector<std::pair<Component*, const Component*>> pairs;
   GameObject* clone = cloneTree(e, original, e.activeSceneHandle(), table, pairs);

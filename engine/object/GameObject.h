@@ -13,7 +13,7 @@
 
 namespace ca {
 
-class Engine;
+class ObjectStore;
 class SceneBuilder;
 
 // A node of the scene: name, tag, layer, active flag, one Transform and components.
@@ -124,7 +124,7 @@ class GameObject final : public Object {
                                  Transform* parent = nullptr);
 
  private:
-  friend class Engine;
+  friend class ObjectStore;
   friend class SceneBuilder;
   friend class Transform;
   explicit GameObject(std::string n);
@@ -133,7 +133,7 @@ class GameObject final : public Object {
   // For builders (scene loader, Instantiate): wiring without lifecycle calls.
   void adoptSilently(std::unique_ptr<Component> component);
   void attachChildSilently(GameObject& parent);
-  static GameObject* cloneTree(Engine& e, const GameObject& from, int scene, RemapTable& table,
+  static GameObject* cloneTree(ObjectStore& e, const GameObject& from, int scene, RemapTable& table,
                                std::vector<std::pair<Component*, const Component*>>& pairs);
   void refreshHierarchyActive(bool parentActive);
   template <class F>

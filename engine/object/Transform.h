@@ -55,7 +55,7 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectStore;
   void detach();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -27,12 +27,18 @@ class BallJoint final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // What the physics world builds and keeps for this joint.
+  struct Physics {
+    std::unique_ptr<btTypedConstraint> constraint;
+    Rigidbody* builtA = nullptr;
+    Rigidbody* builtB = nullptr;
+    int buildsA = -1, buildsB = -1;  // the bodies' build counts it was made for
+  };
+  Physics& physics() { return physics_; }
+  const Physics& physics() const { return physics_; }
+
  private:
-  friend class PhysicsWorld;
-  std::unique_ptr<btTypedConstraint> constraint_;
-  Rigidbody* builtA_ = nullptr;
-  Rigidbody* builtB_ = nullptr;
-  int buildsA_ = -1, buildsB_ = -1;  // the bodies' build counts it was made for
+  Physics physics_;
 };
 
 }  // namespace ca

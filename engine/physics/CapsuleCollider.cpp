@@ -5,7 +5,7 @@
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 

@@ -28,7 +28,7 @@ class Collider : public Behaviour {
   float bounciness = 0.0f;   // 0..1, averaged like friction
 
   // The body this collider moves with, or null for a static collider.
-  Rigidbody* attachedRigidbody() const { return host_; }
+  Rigidbody* attachedRigidbody() const { return physics_.host; }
 
   Collider();
   ~Collider() override;
@@ -36,33 +36,38 @@ class Collider : public Behaviour {
   void OnDisable() override;
   void OnDestroy() override;
 
- protected:
   // The shape at the object's world `scale`, centred on the collider's origin.
   virtual std::unique_ptr<btCollisionShape> makeShape(Vector3 scale) = 0;
   // Volume at `scale`, which weighs the collider in a body's centre of mass.
   virtual float volume(Vector3 scale) const = 0;
-  // Appends every setting the shape depends on; a change rebuilds the shape.
-  virtual void describeShape(std::vector<double>& key) const = 0;
   // A concave shape (a triangle mesh) cannot be part of a moving body.
   virtual bool isConcave() const { return false; }
-
- private:
-  friend class PhysicsWorld;
-  friend class Rigidbody;
-  friend class ContactTracker;
   // Everything the Bullet side of the collider depends on, into `key`.
   void shapeKey(Vector3 scale, std::vector<double>& key) const;
   // Placement of the shape (centre applied) for a world or body-relative pose.
   void shapePlacement(const Pose& pose, Vector3& position, Quaternion& rotation) const;
 
-  uint64_t seq_ = 0;            // registration order in the world; 0 when not registered
-  Rigidbody* host_ = nullptr;
-  std::unique_ptr<btCollisionShape> shape_;
-  std::vector<double> builtKey_;
-  std::unique_ptr<btCollisionObject> object_;  // own Bullet object: static colliders and triggers
-  int childIndex_ = -1;                        // place in the host's compound
-  Pose lastPose_;                              // world pose (own object) or pose in the host
-  size_t chainKey_ = 0;                        // the parents it was attached under
+  // What the physics world builds and keeps for this collider; only the
+  // world's parts (its builder, sync and contacts) touch it.
+  struct Physics {
+    uint64_t seq = 0;  // registration order in the world; 0 when not registered
+    Rigidbody* host = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<double> builtKey;
+    std::unique_ptr<btCollisionObject> object;  // own Bullet object: static colliders and triggers
+    int childIndex = -1;                        // place in the host's compound
+    Pose lastPose;                              // world pose (own object) or pose in the host
+    size_t chainKey = 0;                        // the parents it was attached under
+  };
+  Physics& physics() { return physics_; }
+  const Physics& physics() const { return physics_; }
+
+ protected:
+  // Appends every setting the shape depends on; a change rebuilds the shape.
+  virtual void describeShape(std::vector<double>& key) const = 0;
+
+ private:
+  Physics physics_;
 };
 
 }  // namespace ca

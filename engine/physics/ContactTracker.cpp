@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -66,8 +66,8 @@ void ContactTracker::collect(btCollisionDispatcher& d) {
       Collider* c0 = PhysicsWorld::ColliderOf(o0, pt.m_index0);
       Collider* c1 = PhysicsWorld::ColliderOf(o1, pt.m_index1);
       if (c0 && c1 && c0 != c1) {
-        if (c0->seq_ > c1->seq_) std::swap(c0, c1);
-        found_.push_back({c0->seq_, c1->seq_, c0, c1, trigger, m, p});
+        if (c0->physics().seq > c1->physics().seq) std::swap(c0, c1);
+        found_.push_back({c0->physics().seq, c1->physics().seq, c0, c1, trigger, m, p});
       }
       if (!compound) break;  // two single colliders: one pair per manifold
     }
@@ -173,7 +173,7 @@ void ContactTracker::dispatch(Event& e) {
 }
 
 void ContactTracker::colliderRemoved(const Collider& c) {
-  auto gone = [&](const Pair& p) { return p.a == c.seq_ || p.b == c.seq_; };
+  auto gone = [&](const Pair& p) { return p.a == c.physics().seq || p.b == c.physics().seq; };
   for (const Pair& p : current_)
     if (p.trigger && gone(p)) exits_.push_back({Kind::TriggerExit, p.ca, p.cb, {}, {}});
   std::erase_if(current_, gone);

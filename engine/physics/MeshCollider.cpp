@@ -8,11 +8,11 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshFilter.h"
 
 namespace ca {
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/mesh/Mesh.h"
 #include "engine/object/Asset.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
 
 class btTriangleMesh;
 

@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BodyBuilder.h"
+#include "engine/physics/BodySync.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -24,11 +26,24 @@ class Collider;
 class Rigidbody;
 class WheelCollider;
 
+// The physics components switched on, in registration order, and whether
+// their Bullet side must be built again.
+struct PhysicsRegistry {
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> bodies;
+  std::vector<Rigidbody*> writeOrder;  // bodies with a Bullet body, parents before children
+  std::vector<WheelCollider*> wheels;
+  std::vector<BallJoint*> joints;
+  uint64_t nextSeq = 1;
+  bool structureDirty = false;
+};
+
 // The Bullet world of the loaded scene, owned by the engine and stepped once
 // per fixed step. Components register as they switch on and off; their Bullet
-// objects are (re)built lazily, before a step or a query. After each step the
-// moving bodies' transforms are written, contacts and trigger overlaps are
-// compared with the previous step's, and the callbacks run.
+// side is (re)built lazily by the BodyBuilder, before a step or a query.
+// Around each step the BodySync carries poses in and out; after it the
+// ContactTracker compares contacts and trigger overlaps with the previous
+// step's and runs the callbacks.
 class PhysicsWorld final : public EngineSystem {
  public:
   static constexpr int LayerCount = 32;
@@ -76,24 +91,14 @@ class PhysicsWorld final : public EngineSystem {
   bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
 
   // --- EngineSystem ---
+  int rank() const override { return SystemRank::Physics; }
   void fixedStep(float dt) override;
-  void render() override;
+  void late() override;
   void sceneUnloading(int sceneHandle) override;
 
  private:
   void createBulletWorld();
   void rebuildEverything();
-  void attach(Collider& c);
-  void detach(Collider& c);
-  void buildStandalone(Collider& c);
-  void build(Rigidbody& b);
-  void buildJoint(BallJoint& j);
-  void syncIn(float dt);
-  void syncOut();
-  void refreshLayer(btCollisionObject& o, int layer);
-  void removeFromBullet(Rigidbody& b);
-  void updateStandalone(Collider& c, std::vector<double>& key);
-  void updateChild(Collider& c, std::vector<double>& key);
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -104,13 +109,9 @@ class PhysicsWorld final : public EngineSystem {
 
   Vector3 gravity_{0, -9.81f, 0};
   std::array<uint32_t, LayerCount> layerMasks_;
-  std::vector<Collider*> colliders_;  // registration order
-  std::vector<Rigidbody*> bodies_;    // registration order
-  std::vector<Rigidbody*> writeOrder_;  // parents before children
-  std::vector<WheelCollider*> wheels_;
-  std::vector<BallJoint*> joints_;
-  uint64_t nextSeq_ = 1;
-  bool structureDirty_ = false;
+  PhysicsRegistry registry_;
+  BodyBuilder builder_;
+  BodySync sync_;
   bool freshWorldPending_ = false;
   ContactTracker contacts_;
 };

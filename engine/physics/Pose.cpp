@@ -1,5 +1,7 @@
 #include "engine/physics/Pose.h"
 
+#include <functional>
+
 #include "engine/object/Transform.h"
 
 namespace ca {
@@ -23,6 +25,17 @@ Pose WorldPose(const Transform& t) { return Compose(t, nullptr); }
 Pose PoseRelativeTo(const Transform& t, const Transform& ancestor) {
   if (&t == &ancestor) return Pose{};
   return Compose(t, &ancestor);
+}
+
+Pose InBody(const Pose& rel, Vector3 bodyScale) {
+  return {Vector3::Scale(bodyScale, rel.position), rel.rotation, Vector3::Scale(bodyScale, rel.scale)};
+}
+
+size_t ParentChainKey(const Transform& t) {
+  size_t key = 0;
+  for (const Transform* a = t.parent(); a; a = a->parent())
+    key = key * 1000003u ^ std::hash<const void*>{}(a);
+  return key;
 }
 
 }  // namespace ca

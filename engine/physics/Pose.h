@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -19,5 +21,9 @@ Pose WorldPose(const Transform& t);
 // Placement of `t` relative to its ancestor `ancestor`, in the ancestor's
 // local (unscaled) space; `ancestor` itself gives the identity.
 Pose PoseRelativeTo(const Transform& t, const Transform& ancestor);
+// A collider's pose in its body, in the body's unscaled axes.
+Pose InBody(const Pose& rel, Vector3 bodyScale);
+// Tells what changed in the parents above a transform (re-parenting).
+size_t ParentChainKey(const Transform& t);
 
 }  // namespace ca

@@ -9,6 +9,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/object/GameObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -124,6 +125,26 @@ void RayQuery::keep(const btCollisionObject* o, Collider* c, float fraction, con
   r.m_hitNormalWorld = normal;
   r.m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
   r.collider = c;
+}
+
+bool RayQuery::Closest(btCollisionWorld& world, Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                       bool hitTriggers, RaycastHit* hit) {
+  Vector3 dir = direction.normalized();
+  if (dir.sqrMagnitude() == 0) return false;
+  float length = std::isfinite(maxDistance) ? maxDistance : 1.0e5f;
+  if (!(length > 0)) return false;
+  RayQuery q(ToBt(origin), ToBt(origin + dir * length), layerMask, hitTriggers, nullptr);
+  world.rayTest(q.m_rayFromWorld, q.m_rayToWorld, q);
+  if (!q.hasHit() || !q.collider) return false;
+  if (hit) {
+    hit->point = FromBt(q.m_hitPointWorld);
+    hit->normal = FromBt(q.m_hitNormalWorld).normalized();
+    hit->distance = q.m_closestHitFraction * length;
+    hit->collider = q.collider;
+    hit->rigidbody = q.collider->attachedRigidbody();
+    hit->transform = &q.collider->transform();
+  }
+  return true;
 }
 
 }  // namespace ca

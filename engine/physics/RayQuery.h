@@ -3,6 +3,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+
 namespace ca {
 
 class Collider;
@@ -16,6 +19,9 @@ class Collider;
 struct RayQuery final : btCollisionWorld::ClosestRayResultCallback {
   RayQuery(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers,
            const btCollisionObject* skip);
+  // The closest hit along the ray within maxDistance, as Physics.Raycast reports it.
+  static bool Closest(btCollisionWorld& world, Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                      bool hitTriggers, RaycastHit* hit);
   // Bullet offers every object whose bounds the ray crosses; the test is done here.
   bool needsCollision(btBroadphaseProxy* proxy) const override;
 

@@ -36,15 +36,15 @@ void Rigidbody::OnEnable() { PhysicsWorld::Get().add(*this); }
 void Rigidbody::OnDisable() { PhysicsWorld::Get().remove(*this); }
 
 btRigidBody* Rigidbody::body() const {
-  if (!registered_) return nullptr;
+  if (!physics_.registered) return nullptr;
   PhysicsWorld::Get().flush();
-  if (body_) applyLocks();
-  return body_.get();
+  if (physics_.body) applyLocks();
+  return physics_.body.get();
 }
 
 void Rigidbody::applyLocks() const {
-  body_->setLinearFactor(btVector3(freezePositionX ? 0 : 1, freezePositionY ? 0 : 1, freezePositionZ ? 0 : 1));
-  body_->setAngularFactor(btVector3(freezeRotationX ? 0 : 1, freezeRotationY ? 0 : 1, freezeRotationZ ? 0 : 1));
+  physics_.body->setLinearFactor(btVector3(freezePositionX ? 0 : 1, freezePositionY ? 0 : 1, freezePositionZ ? 0 : 1));
+  physics_.body->setAngularFactor(btVector3(freezeRotationX ? 0 : 1, freezeRotationY ? 0 : 1, freezeRotationZ ? 0 : 1));
 }
 
 Vector3 Rigidbody::velocity() const {
@@ -54,7 +54,7 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(Vector3 v) {
   btRigidBody* b = body();
-  if (!b || builtKinematic_) return;
+  if (!b || physics_.builtKinematic) return;
   b->setLinearVelocity(ToBt(v));
   if (v.sqrMagnitude() > 0) b->activate(true);
 }
@@ -66,7 +66,7 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
   btRigidBody* b = body();
-  if (!b || builtKinematic_) return;
+  if (!b || physics_.builtKinematic) return;
   b->setAngularVelocity(ToBt(w));
   if (w.sqrMagnitude() > 0) b->activate(true);
 }
@@ -74,20 +74,20 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
 Vector3 Rigidbody::centerOfMass() const {
   if (!automaticCenterOfMass_) return centerOfMass_;
   if (!body()) return {};
-  Vector3 s = writtenPose_.scale;
+  Vector3 s = physics_.writtenPose.scale;
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {div(comOffset_.x, s.x), div(comOffset_.y, s.y), div(comOffset_.z, s.z)};
+  return {div(physics_.comOffset.x, s.x), div(physics_.comOffset.y, s.y), div(physics_.comOffset.z, s.z)};
 }
 
 void Rigidbody::setCenterOfMass(Vector3 local) {
   centerOfMass_ = local;
   automaticCenterOfMass_ = false;
-  if (registered_) PhysicsWorld::Get().markDirty(*this);
+  if (physics_.registered) PhysicsWorld::Get().markDirty(*this);
 }
 
 void Rigidbody::ResetCenterOfMass() {
   automaticCenterOfMass_ = true;
-  if (registered_) PhysicsWorld::Get().markDirty(*this);
+  if (physics_.registered) PhysicsWorld::Get().markDirty(*this);
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
@@ -102,7 +102,7 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 }
 
 Vector3 Rigidbody::preStepVelocityAt(Vector3 worldPoint) const {
-  return preStepVelocity_ + Vector3::Cross(preStepAngular_, worldPoint - preStepCentre_);
+  return physics_.preStepVelocity + Vector3::Cross(physics_.preStepAngular, worldPoint - physics_.preStepCentre);
 }
 
 void Rigidbody::setFreezeRotation(bool frozen) { freezeRotationX = freezeRotationY = freezeRotationZ = frozen; }
@@ -125,7 +125,7 @@ bool Continuous(ForceMode m) { return m == ForceMode::Force || m == ForceMode::A
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   btRigidBody* b = body();
-  if (!b || builtKinematic_) return;
+  if (!b || physics_.builtKinematic) return;
   btVector3 f = ToBt(toImpulse(force, mode));
   if (Continuous(mode))
     b->applyCentralForce(f);
@@ -140,7 +140,7 @@ void Rigidbody::AddRelativeForce(Vector3 localForce, ForceMode mode) {
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   btRigidBody* b = body();
-  if (!b || builtKinematic_) return;
+  if (!b || physics_.builtKinematic) return;
   btVector3 t = ToBt(torque);
   if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
     // Mass-independent: an angular acceleration (or change), times the inertia.
@@ -161,7 +161,7 @@ void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode) {
   btRigidBody* b = body();
-  if (!b || builtKinematic_) return;
+  if (!b || physics_.builtKinematic) return;
   btVector3 f = ToBt(toImpulse(force, mode));
   btVector3 rel = ToBt(worldPosition) - b->getCenterOfMassPosition();
   if (Continuous(mode))
@@ -201,7 +201,7 @@ void Rigidbody::WakeUp() {
 
 void Rigidbody::Sleep() {
   btRigidBody* b = body();
-  if (!b || builtKinematic_ || vehicle_) return;
+  if (!b || physics_.builtKinematic || physics_.vehicle) return;
   b->setLinearVelocity(btVector3(0, 0, 0));
   b->setAngularVelocity(btVector3(0, 0, 0));
   b->setActivationState(ISLAND_SLEEPING);

@@ -76,37 +76,45 @@ class Rigidbody final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
- private:
-  friend class PhysicsWorld;
-  friend class ContactTracker;
-  friend class WheelVehicle;
-  // The Bullet body, built if need be; null while the component is off.
-  btRigidBody* body() const;
+ // What the physics world builds and keeps for this body; only the world's
+  // parts (its builder, sync, contacts and vehicles) touch it.
+  struct Physics {
+    bool registered = false;
+    bool dirty = true;  // the Bullet body must be rebuilt
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> emptyShape;  // for a body without colliders
+    std::unique_ptr<btMotionState> kinematicTarget;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<WheelVehicle> vehicle;
+    bool builtKinematic = false;
+    float builtMass = 0;
+    bool builtGravity = true;
+    Vector3 comOffset;  // centre of mass from the object's origin, in body axes (metres)
+    int buildCount = 0;
+    std::vector<Collider*> children;  // solid colliders, in compound order
+    std::vector<WheelCollider*> wheels;
+    Pose writtenPose;  // the pose the last step left (teleport detection)
+    Vector3 preStepVelocity, preStepAngular, preStepCentre;
+    int depth = 0;
+  };
+  Physics& physics() { return physics_; }
+  const Physics& physics() const { return physics_; }
+  // The centre of mass set by setCenterOfMass, or none while it is automatic.
+  bool automaticCenterOfMass() const { return automaticCenterOfMass_; }
+  Vector3 centerOfMassSetting() const { return centerOfMass_; }
   // Copies the freeze flags to the Bullet body.
   void applyLocks() const;
+
+ private:
+  // The Bullet body, built if need be; null while the component is off.
+  btRigidBody* body() const;
   // Applies `impulse` (N s) and `torqueImpulse` (N m s) now.
   void applyImpulses(Vector3 impulse, Vector3 torqueImpulse, Vector3 atPoint, bool atCentre);
   Vector3 toImpulse(Vector3 v, ForceMode mode) const;
 
   Vector3 centerOfMass_;
   bool automaticCenterOfMass_ = true;
-  bool registered_ = false;
-  bool dirty_ = true;                // the Bullet body must be rebuilt
-  std::unique_ptr<btCompoundShape> compound_;
-  std::unique_ptr<btCollisionShape> emptyShape_;  // for a body without colliders
-  std::unique_ptr<btMotionState> kinematicTarget_;
-  std::unique_ptr<btRigidBody> body_;
-  std::unique_ptr<WheelVehicle> vehicle_;
-  bool builtKinematic_ = false;
-  float builtMass_ = 0;
-  bool builtGravity_ = true;
-  Vector3 comOffset_;                // centre of mass from the object's origin, in body axes (metres)
-  int buildCount_ = 0;
-  std::vector<Collider*> children_;  // solid colliders, in compound order
-  std::vector<WheelCollider*> wheels_;
-  Pose writtenPose_;                 // the pose the last step left (teleport detection)
-  Vector3 preStepVelocity_, preStepAngular_, preStepCentre_;
-  int depth_ = 0;
+  Physics physics_;
 };
 
 }  // namespace ca

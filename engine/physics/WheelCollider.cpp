@@ -29,20 +29,20 @@ void WheelCollider::OnEnable() { PhysicsWorld::Get().add(*this); }
 void WheelCollider::OnDisable() { PhysicsWorld::Get().remove(*this); }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
-  if (!grounded_) return false;
-  hit = hit_;
-  hit.collider = hitCollider_.get();
+  if (!physics_.grounded) return false;
+  hit = physics_.hit;
+  hit.collider = physics_.hitCollider.get();
   return true;
 }
 
-float WheelCollider::rpm() const { return spin_ * 60.0f / (2.0f * Mathf::PI); }
+float WheelCollider::rpm() const { return physics_.spin * 60.0f / (2.0f * Mathf::PI); }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
-  Quaternion body = host_ ? host_->transform().rotation() : transform().rotation();
-  float length = registered_ && host_ ? suspensionLength_ : suspensionDistance;
+  Quaternion body = physics_.host ? physics_.host->transform().rotation() : transform().rotation();
+  float length = physics_.registered && physics_.host ? physics_.suspensionLength : suspensionDistance;
   position = transform().position() - body * Vector3::up() * length;
-  rotation = body * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
-             Quaternion::AngleAxis(spinAngle_ * Mathf::Rad2Deg, Vector3::right());
+  rotation = body * Quaternion::AngleAxis(input.steerAngle, Vector3::up()) *
+             Quaternion::AngleAxis(physics_.spinAngle * Mathf::Rad2Deg, Vector3::right());
 }
 
 }  // namespace ca

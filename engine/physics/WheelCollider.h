@@ -10,13 +10,25 @@ namespace ca {
 
 class Collider;
 class Rigidbody;
-class WheelVehicle;
+
+// What the car asks of a wheel for the next physics step.
+struct WheelInput {
+  float motorTorque = 0;  // newton metres; negative drives backwards
+  float brakeTorque = 0;  // newton metres; enough of it locks the wheel
+  float steerAngle = 0;   // degrees about the body's up axis; positive turns right
+  // Multipliers of the grip coefficients (handling presets use them).
+  float forwardStiffness = 1.0f;
+  float sidewaysStiffness = 1.0f;
+  float slideStiffness = 1.0f;  // multiplies slideFriction
+};
 
 // One wheel of the body it sits under: a suspension ray cast down from the
 // object's position, a spring and damper, and a tyre. All wheels of a body
 // form one vehicle in the physics world. The object's position is the top of
 // the suspension; at full extension the wheel centre is suspensionDistance
 // below it along the body's down axis.
+// Its settings are the declared fields; what changes each step is `input`
+// (in) and `physics()` (out).
 class WheelCollider final : public Behaviour {
   CA_COMPONENT(WheelCollider)
  public:
@@ -32,37 +44,37 @@ class WheelCollider final : public Behaviour {
   // the centre of mass the car leans less in corners.
   float forceAppPointDistance = 0.0f;
 
-  // Driving inputs, read every physics step.
-  float motorTorque = 0;    // newton metres; negative drives backwards
-  float brakeTorque = 0;    // newton metres; enough of it locks the wheel
-  float steerAngle = 0;     // degrees about the body's up axis; positive turns right
-  // Multipliers of the grip coefficients (handling presets use them).
-  float forwardStiffness = 1.0f;
-  float sidewaysStiffness = 1.0f;
-  float slideStiffness = 1.0f;  // multiplies slideFriction
+  // Driving inputs, read every physics step; the car sets them.
+  WheelInput input;
 
-  bool isGrounded() const { return grounded_; }
+  bool isGrounded() const { return physics_.grounded; }
   // The ground contact of the last step; false (and `hit` untouched) in the air.
   bool GetGroundHit(WheelHit& hit) const;
   float rpm() const;
   // Wheel centre and rotation (steering and spin) after the last step.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
-  Rigidbody* attachedRigidbody() const { return host_; }
+  Rigidbody* attachedRigidbody() const { return physics_.host; }
 
   void OnEnable() override;
   void OnDisable() override;
 
+  // What the physics world keeps for this wheel: its body and the outputs of
+  // the last step. Only the world's parts (its builder and the vehicle) touch it.
+  struct Physics {
+    Rigidbody* host = nullptr;
+    bool registered = false;
+    bool grounded = false;
+    WheelHit hit;
+    Ref<Collider> hitCollider;
+    float suspensionLength = 0;  // current, metres
+    float spin = 0;              // radians per second
+    float spinAngle = 0;         // radians
+  };
+  Physics& physics() { return physics_; }
+  const Physics& physics() const { return physics_; }
+
  private:
-  friend class PhysicsWorld;
-  friend class WheelVehicle;
-  Rigidbody* host_ = nullptr;
-  bool registered_ = false;
-  bool grounded_ = false;
-  WheelHit hit_;
-  Ref<Collider> hitCollider_;
-  float suspensionLength_ = 0;  // current, metres
-  float spin_ = 0;              // radians per second
-  float spinAngle_ = 0;         // radians
+  Physics physics_;
 };
 
 }  // namespace ca

@@ -80,18 +80,18 @@ WheelRaycasterHolder::WheelRaycasterHolder(std::unique_ptr<Raycaster> r) : rayca
 WheelRaycasterHolder::~WheelRaycasterHolder() = default;
 
 WheelVehicle::WheelVehicle(PhysicsWorld& world, Rigidbody& body)
-    : WheelRaycasterHolder(std::make_unique<Raycaster>(world, body, body.body_.get())),
-      btRaycastVehicle(btVehicleTuning(), body.body_.get(), raycaster.get()),
+    : WheelRaycasterHolder(std::make_unique<Raycaster>(world, body, body.physics().body.get())),
+      btRaycastVehicle(btVehicleTuning(), body.physics().body.get(), raycaster.get()),
       body_(body),
-      wheels_(body.wheels_),
-      tyres_(body.wheels_.size()) {
+      wheels_(body.physics().wheels),
+      tyres_(body.physics().wheels.size()) {
   setCoordinateSystem(0, 1, 2);
   btVehicleTuning tuning;
   for (WheelCollider* w : wheels_) {
     addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(1, 0, 0), w->suspensionDistance, w->radius, tuning,
              false);
   }
-  for (size_t i = 0; i < wheels_.size(); ++i) tyres_[i].spin = wheels_[i]->spin_;
+  for (size_t i = 0; i < wheels_.size(); ++i) tyres_[i].spin = wheels_[i]->physics().spin;
   prepare(0);
 }
 
@@ -100,12 +100,12 @@ WheelVehicle::~WheelVehicle() = default;
 void WheelVehicle::prepare(float dt) {
   dt_ = dt;
   float mass = std::max(body_.mass, 1e-3f);
-  Vector3 scale = body_.writtenPose_.scale;
+  Vector3 scale = body_.physics().writtenPose.scale;
   for (size_t i = 0; i < wheels_.size(); ++i) {
     const WheelCollider& w = *wheels_[i];
     btWheelInfo& info = m_wheelInfo[static_cast<int>(i)];
     Pose rel = PoseRelativeTo(w.transform(), body_.transform());
-    info.m_chassisConnectionPointCS = ToBt(Vector3::Scale(scale, rel.position) - body_.comOffset_);
+    info.m_chassisConnectionPointCS = ToBt(Vector3::Scale(scale, rel.position) - body_.physics().comOffset);
     float travel = std::max(w.suspensionDistance, 0.0f);
     info.m_suspensionRestLength1 = travel;
     info.m_maxSuspensionTravelCm = travel * 100.0f;
@@ -114,7 +114,7 @@ void WheelVehicle::prepare(float dt) {
     info.m_wheelsDampingCompression = w.suspensionDamper / mass;
     info.m_wheelsDampingRelaxation = w.suspensionDamper / mass;
     info.m_maxSuspensionForce = mass * 9.81f * kMaxLoadInG;
-    info.m_steering = w.steerAngle * Mathf::Deg2Rad;
+    info.m_steering = w.input.steerAngle * Mathf::Deg2Rad;
     info.m_engineForce = 0;
     info.m_brake = 0;
   }
@@ -131,22 +131,22 @@ void WheelVehicle::updateVehicle(btScalar step) {
 }
 
 void WheelVehicle::updateFriction(btScalar dt) {
+  std::vector<Contact> contacts = readContacts(dt);
+  pushTyres(contacts);
+  spinWheels(contacts, dt);
+}
+
+btVector3 WheelVehicle::contactVelocity(const Contact& c) const {
+  return getRigidBody()->getVelocityInLocalPoint(c.rel) - GroundVelocity(c.ground, c.point);
+}
+
+// Each grounded tyre's contact frame, response and limits for this step.
+std::vector<WheelVehicle::Contact> WheelVehicle::readContacts(float dt) {
   btRigidBody& chassis = *getRigidBody();
   const btTransform& frame = chassis.getCenterOfMassTransform();
   const btVector3 up = frame.getBasis().getColumn(1);
   const btVector3 centre = chassis.getCenterOfMassPosition();
-  struct Contact {
-    bool on = false;
-    btVector3 point, rel, relSide, forward, sideways;
-    const btCollisionObject* ground = nullptr;
-    btRigidBody* groundBody = nullptr;  // dynamic ground takes the reaction
-    float forwardResponse = 0, sideResponse = 0;
-    float drive = 0, brakeLimit = 0, gripForward = 0, gripSide = 0, slide = 1;
-    float appliedForward = 0, appliedSide = 0, braking = 0;
-    bool sliding = false;
-  };
   std::vector<Contact> contacts(wheels_.size());
-
   for (size_t i = 0; i < wheels_.size(); ++i) {
     const WheelCollider& w = *wheels_[i];
     const btWheelInfo& info = m_wheelInfo[static_cast<int>(i)];
@@ -155,7 +155,7 @@ void WheelVehicle::updateFriction(btScalar dt) {
     tyre.ground = raycaster->hit(i).collider;
     if (!info.m_raycastInfo.m_isInContact) continue;
     const btVector3& normal = info.m_raycastInfo.m_contactNormalWS;
-    float steer = w.steerAngle * Mathf::Deg2Rad;
+    float steer = w.input.steerAngle * Mathf::Deg2Rad;
     btVector3 axle = frame.getBasis() * btVector3(std::cos(steer), 0, -std::sin(steer));
     axle -= normal * axle.dot(normal);
     if (axle.length2() < 1e-8f) continue;  // wheel on its side: no grip model
@@ -175,16 +175,18 @@ void WheelVehicle::updateFriction(btScalar dt) {
     c.sideResponse = sr > 1e-9f ? 1.0f / sr : 0;
     float load = std::clamp(info.m_wheelsSuspensionForce, 0.0f, info.m_maxSuspensionForce);
     float r = info.m_wheelsRadius;
-    c.drive = w.motorTorque / r * dt;
-    c.brakeLimit = (std::max(w.brakeTorque, 0.0f) / r + kRollingResistance * load) * dt;
-    c.gripForward = std::max(w.forwardFriction * w.forwardStiffness, 0.0f) * load * dt;
-    c.gripSide = std::max(w.sidewaysFriction * w.sidewaysStiffness, 0.0f) * load * dt;
-    c.slide = std::clamp(w.slideFriction * w.slideStiffness, 0.0f, 1.0f);
+    c.drive = w.input.motorTorque / r * dt;
+    c.brakeLimit = (std::max(w.input.brakeTorque, 0.0f) / r + kRollingResistance * load) * dt;
+    c.gripForward = std::max(w.forwardFriction * w.input.forwardStiffness, 0.0f) * load * dt;
+    c.gripSide = std::max(w.sidewaysFriction * w.input.sidewaysStiffness, 0.0f) * load * dt;
+    c.slide = std::clamp(w.slideFriction * w.input.slideStiffness, 0.0f, 1.0f);
   }
+  return contacts;
+}
 
-  auto contactVelocity = [&](const Contact& c) {
-    return chassis.getVelocityInLocalPoint(c.rel) - GroundVelocity(c.ground, c.point);
-  };
+// A few passes of brake, drive and side impulses, bounded by the ellipse of grip.
+void WheelVehicle::pushTyres(std::vector<Contact>& contacts) {
+  btRigidBody& chassis = *getRigidBody();
   for (int pass = 0; pass < kPasses; ++pass) {
     for (Contact& c : contacts) {
       if (!c.on) continue;
@@ -214,17 +216,20 @@ void WheelVehicle::updateFriction(btScalar dt) {
       c.appliedSide = wantSide;
     }
   }
+}
 
+// The wheels' spin and slip after the impulses.
+void WheelVehicle::spinWheels(const std::vector<Contact>& contacts, float dt) {
   for (size_t i = 0; i < wheels_.size(); ++i) {
     const WheelCollider& w = *wheels_[i];
     Tyre& tyre = tyres_[i];
     const Contact& c = contacts[i];
     float r = m_wheelInfo[static_cast<int>(i)].m_wheelsRadius;
     float inertia = std::max(0.5f * w.mass * r * r, 0.05f);
-    float brake = std::max(w.brakeTorque, 0.0f);
+    float brake = std::max(w.input.brakeTorque, 0.0f);
     // Free spin: the motor turns the wheel; the brake slows it without turning it back.
     auto spinFreely = [&](float groundTorque) {
-      float next = tyre.spin + (w.motorTorque - groundTorque) / inertia * dt;
+      float next = tyre.spin + (w.input.motorTorque - groundTorque) / inertia * dt;
       float stop = brake / inertia * dt;
       tyre.spin = std::fabs(next) <= stop ? 0.0f : next - std::copysign(stop, next);
     };
@@ -257,15 +262,15 @@ void WheelVehicle::publish() {
     WheelCollider& w = *wheels_[i];
     const btWheelInfo& info = m_wheelInfo[static_cast<int>(i)];
     const Tyre& tyre = tyres_[i];
-    w.grounded_ = info.m_raycastInfo.m_isInContact;
-    w.suspensionLength_ = info.m_raycastInfo.m_suspensionLength;
-    w.spin_ = tyre.spin;
-    w.spinAngle_ = std::fmod(w.spinAngle_ + tyre.spin * dt_, 2.0f * Mathf::PI);
-    if (!w.grounded_) {
-      w.hitCollider_ = nullptr;
+    w.physics().grounded = info.m_raycastInfo.m_isInContact;
+    w.physics().suspensionLength = info.m_raycastInfo.m_suspensionLength;
+    w.physics().spin = tyre.spin;
+    w.physics().spinAngle = std::fmod(w.physics().spinAngle + tyre.spin * dt_, 2.0f * Mathf::PI);
+    if (!w.physics().grounded) {
+      w.physics().hitCollider = nullptr;
       continue;
     }
-    WheelHit& h = w.hit_;
+    WheelHit& h = w.physics().hit;
     h.point = FromBt(info.m_raycastInfo.m_contactPointWS);
     h.normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
     h.forwardDir = FromBt(tyre.forward);
@@ -273,7 +278,7 @@ void WheelVehicle::publish() {
     h.forwardSlip = tyre.forwardSlip;
     h.sidewaysSlip = tyre.sidewaysSlip;
     h.force = std::clamp(info.m_wheelsSuspensionForce, 0.0f, info.m_maxSuspensionForce);
-    w.hitCollider_ = tyre.ground;
+    w.physics().hitCollider = tyre.ground;
   }
 }
 

@@ -43,6 +43,22 @@ class WheelVehicle final : private WheelRaycasterHolder, public btRaycastVehicle
     btVector3 forward, sideways;
     Collider* ground = nullptr;
   };
+  // One grounded tyre's contact during a step.
+  struct Contact {
+    bool on = false;
+    btVector3 point, rel, relSide, forward, sideways;
+    const btCollisionObject* ground = nullptr;
+    btRigidBody* groundBody = nullptr;  // dynamic ground takes the reaction
+    float forwardResponse = 0, sideResponse = 0;
+    float drive = 0, brakeLimit = 0, gripForward = 0, gripSide = 0, slide = 1;
+    float appliedForward = 0, appliedSide = 0, braking = 0;
+    bool sliding = false;
+  };
+  std::vector<Contact> readContacts(float dt);
+  void pushTyres(std::vector<Contact>& contacts);
+  void spinWheels(const std::vector<Contact>& contacts, float dt);
+  btVector3 contactVelocity(const Contact& c) const;
+
   Rigidbody& body_;
   std::vector<WheelCollider*> wheels_;
   std::vector<Tyre> tyres_;

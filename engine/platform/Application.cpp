@@ -7,8 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 extern char** environ;
 
@@ -62,8 +61,6 @@ bool Application::OpenURL(const std::string& url) {
   return true;
 }
 
-void Application::Quit() {
-  if (Engine* e = Engine::current()) e->requestQuit();
-}
+void Application::Quit() { quitRequested_ = true; }
 
 }  // namespace ca

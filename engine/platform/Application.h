@@ -16,6 +16,12 @@ class Application {
   static void SetUrlOpener(std::string program);
   // Ends the game after the current frame.
   static void Quit();
+  static bool QuitRequested() { return quitRequested_; }
+  // A new engine starts without a quit request.
+  static void ClearQuit() { quitRequested_ = false; }
+
+ private:
+  static inline bool quitRequested_ = false;
 };
 
 }  // namespace ca

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 namespace {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 
 namespace ca {

@@ -1,6 +1,6 @@
 #include "engine/platform/ScreenCapture.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 

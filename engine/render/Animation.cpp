@@ -1,6 +1,6 @@
 #include "engine/render/Animation.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/Light.h"
 
-#include "engine/render/LiveList.h"
+#include "engine/base/LiveList.h"
 
 namespace ca {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/base/LiveList.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/LiveList.h"
 #include "engine/render/Matrix4.h"
-#include "engine/render/MeshFilter.h"
 
 namespace ca {
 

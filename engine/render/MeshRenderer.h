@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/mesh/Bounds.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SchemaBuilder.h"
-#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Matrix4.h"
 

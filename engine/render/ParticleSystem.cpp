@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/LiveList.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/LiveList.h"
 #include "engine/time/Time.h"
 
 namespace ca {

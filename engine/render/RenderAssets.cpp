@@ -3,11 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/Log.h"
+#include "engine/base/AssetCache.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
 #include "engine/object/FieldTraits.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/AssetCache.h"
-#include "engine/scene/SceneFile.h"
 
 namespace ca {
 
@@ -51,7 +51,7 @@ std::shared_ptr<A> FromJsonFile(const char* kind, const char* folder, const std:
   std::filesystem::path file = FindAssetFile(folder, name, ".json");
   if (file.empty()) return nullptr;
   try {
-    return parse(SceneFile::ReadJson(file));
+    return parse(ReadJsonFile(file));
   } catch (const std::exception& e) {
     Log::Error(std::string(kind) + " \"" + name + "\" (" + folder + "/" + name + ".json): " + e.what());
     return nullptr;

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/mesh/Mesh.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/render/LiveList.h"
+#include "engine/base/LiveList.h"
 
 namespace ca {
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 
 namespace ca {
 
@@ -17,6 +17,7 @@ class RenderOverlay {
 // Draws the scene each frame (the engine's render hook).
 class Renderer : public EngineSystem {
  public:
+  int rank() const override { return SystemRank::Renderer; }
   void addOverlay(RenderOverlay* overlay) { overlays_.push_back(overlay); }
   void removeOverlay(RenderOverlay* overlay) { std::erase(overlays_, overlay); }
 

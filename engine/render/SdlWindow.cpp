@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlResources.h"
 

@@ -5,7 +5,7 @@
 
 #include <stb_image.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace ca {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GpuResource.h"
 #include "engine/math/Color.h"
-#include "engine/render/GpuResource.h"
 
 namespace ca {
 

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "engine/core/Engine.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/FieldTraits.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/scene/SceneError.h"
 
 namespace ca {
@@ -26,8 +26,8 @@ std::string settingNames(const TypeInfo& type) {
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(Engine& engine, std::string fileLabel, int sceneHandle)
-    : engine_(engine), file_(std::move(fileLabel)), scene_(sceneHandle) {}
+SceneBuilder::SceneBuilder(ObjectStore& store, std::string fileLabel, int sceneHandle)
+    : store_(store), file_(std::move(fileLabel)), scene_(sceneHandle) {}
 
 void SceneBuilder::fail(const std::string& objectPath, const std::string& what) const {
   throw SceneError(file_ + ": object \"" + objectPath + "\": " + what);
@@ -40,7 +40,7 @@ std::vector<GameObject*> SceneBuilder::build(const json& nodes) {
     applySettings();
   } catch (...) {
     for (GameObject* r : roots_)
-      if (r) engine_.discard(*r);
+      if (r) store_.discard(*r);
     roots_.clear();
     throw;
   }
@@ -54,7 +54,7 @@ GameObject* SceneBuilder::create(const json& node, GameObject* parent, const std
   std::string name = node["name"].get<std::string>();
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
-  GameObject* o = engine_.newObject(name, scene_, false);
+  GameObject* o = store_.newObject(name, scene_, false);
   if (parent)
     o->attachChildSilently(*parent);
   else
@@ -163,20 +163,20 @@ GameObject* SceneBuilder::resolvePath(const std::string& path) {
   return at ? &at->gameObject() : nullptr;
 }
 
-void SceneBuilder::Commit(Engine& engine, const std::vector<GameObject*>& roots) {
+void SceneBuilder::Commit(ObjectStore& store, const std::vector<GameObject*>& roots) {
   std::function<void(GameObject&)> join = [&](GameObject& o) {
     for (auto& c : o.components())
-      if (!dynamic_cast<Transform*>(c.get())) engine.componentAdded(*c);
+      if (!dynamic_cast<Transform*>(c.get())) store.componentAdded(*c);
     for (Transform* child : o.transform().children()) join(child->gameObject());
   };
   for (GameObject* r : roots) {
-    engine.rootAdded(*r);
+    store.rootAdded(*r);
     r->refreshHierarchyActive(true);
     join(*r);
   }
   for (GameObject* r : roots) {
     Ref<GameObject> alive(r);
-    if (alive && r->activeInHierarchy()) engine.activateSubtree(*r);
+    if (alive && r->activeInHierarchy()) store.activateSubtree(*r);
   }
 }
 

@@ -9,7 +9,7 @@
 namespace ca {
 
 class Component;
-class Engine;
+class ObjectStore;
 class GameObject;
 
 // Turns expanded object nodes into objects that are not yet part of the
@@ -17,14 +17,14 @@ class GameObject;
 // setting is read, so references may point anywhere in the file.
 class SceneBuilder : public ReadContext {
  public:
-  SceneBuilder(Engine& engine, std::string fileLabel, int sceneHandle);
+  SceneBuilder(ObjectStore& store, std::string fileLabel, int sceneHandle);
 
   // Throws SceneError, after discarding whatever it had made.
   std::vector<GameObject*> build(const nlohmann::json& nodes);
   GameObject* resolvePath(const std::string& path) override;
 
   // Joins built roots to the world and wakes them in file order.
-  static void Commit(Engine& engine, const std::vector<GameObject*>& roots);
+  static void Commit(ObjectStore& store, const std::vector<GameObject*>& roots);
 
  private:
   GameObject* create(const nlohmann::json& node, GameObject* parent, const std::string& parentPath);
@@ -37,7 +37,7 @@ class SceneBuilder : public ReadContext {
     const nlohmann::json* settings;
     std::string path;
   };
-  Engine& engine_;
+  ObjectStore& store_;
   std::string file_;
   int scene_;
   std::vector<GameObject*> roots_;

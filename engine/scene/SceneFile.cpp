@@ -1,9 +1,9 @@
 #include "engine/scene/SceneFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
+#include "engine/base/JsonFile.h"
 #include "engine/scene/SceneError.h"
 
 namespace ca {
@@ -48,12 +48,10 @@ std::filesystem::path SceneFile::scenePath(const std::string& sceneName) const {
 }
 
 json SceneFile::ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw SceneError(file.string() + ": cannot be opened");
   try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw SceneError(file.string() + ": not valid JSON: " + e.what());
+    return ReadJsonFile(file);
+  } catch (const JsonFileError& e) {
+    throw SceneError(e.what());
   }
 }
 

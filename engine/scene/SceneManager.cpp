@@ -1,30 +1,38 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cassert>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneError.h"
 
 namespace ca {
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine), files_(engine.settings().contentDir) {
-  active_ = {"", -1, 1};
+SceneManager::SceneManager(ObjectStore& store, std::filesystem::path contentDir)
+    : store_(store), contentDir_(std::move(contentDir)), files_(contentDir_) {
+  assert(!current_ && "only one scene manager at a time");
+  current_ = this;
+  active_ = {"", -1, store_.activeSceneHandle()};
 }
 
 SceneManager::~SceneManager() {
   if (request_)
-    for (GameObject* r : request_->built) engine_.discard(*r);
+    for (GameObject* r : request_->built) store_.discard(*r);
+  current_ = nullptr;
 }
 
-SceneManager& SceneManager::get() { return Engine::get().scenes(); }
+SceneManager& SceneManager::get() {
+  assert(current_ && "no engine");
+  return *current_;
+}
 
 const std::vector<std::string>& SceneManager::buildOrder() {
   if (!buildOrder_) {
     buildOrder_.emplace();
-    std::filesystem::path file = engine_.settings().contentDir / "scenes" / "build.json";
+    std::filesystem::path file = contentDir_ / "scenes" / "build.json";
     try {
       nlohmann::json doc = SceneFile::ReadJson(file);
       for (const auto& n : doc.at("scenes")) buildOrder_->push_back(n.get<std::string>());
@@ -80,7 +88,7 @@ Scene SceneManager::GetActiveScene() { return get().active_; }
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(get().buildOrder().size()); }
 
 void SceneManager::drop(Request& r) {
-  for (GameObject* o : r.built) engine_.discard(*o);
+  for (GameObject* o : r.built) store_.discard(*o);
   r.built.clear();
   if (r.operation) r.operation->done_ = r.operation->failed_ = true;
   request_.reset();
@@ -99,20 +107,21 @@ void SceneManager::replaced(Request& r, const std::string& by) {
 void SceneManager::loadNow(const std::string& name) {
   Request r{name, nullptr};
   r.handle = nextHandle_++;
-  r.built = SceneBuilder(engine_, files_.scenePath(name).string(), r.handle).build(files_.loadScene(name));
+  r.built = SceneBuilder(store_, files_.scenePath(name).string(), r.handle).build(files_.loadScene(name));
   switchTo(r);
 }
 
 void SceneManager::switchTo(Request& r) {
-  engine_.destroySceneObjects(active_.handle);
+  store_.destroySceneObjects(active_.handle);
   active_ = {r.name, buildIndexOf(r.name), r.handle};
+  store_.setActiveSceneHandle(r.handle);
   std::vector<GameObject*> roots = std::move(r.built);
   r.built.clear();
   if (r.operation) {
     r.operation->progress_ = 1;
     r.operation->done_ = true;
   }
-  SceneBuilder::Commit(engine_, roots);
+  SceneBuilder::Commit(store_, roots);
 }
 
 void SceneManager::frameEnd() {
@@ -121,7 +130,7 @@ void SceneManager::frameEnd() {
   try {
     if (!r.operation) {
       r.handle = nextHandle_++;
-      r.built = SceneBuilder(engine_, files_.scenePath(r.name).string(), r.handle).build(files_.loadScene(r.name));
+      r.built = SceneBuilder(store_, files_.scenePath(r.name).string(), r.handle).build(files_.loadScene(r.name));
       Request done = std::move(r);
       request_.reset();
       switchTo(done);
@@ -134,7 +143,7 @@ void SceneManager::frameEnd() {
         break;
       case 1:
         r.handle = nextHandle_++;
-        r.built = SceneBuilder(engine_, files_.scenePath(r.name).string(), r.handle).build(*r.nodes);
+        r.built = SceneBuilder(store_, files_.scenePath(r.name).string(), r.handle).build(*r.nodes);
         r.nodes.reset();
         r.operation->progress_ = 0.9f;
         break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace ca {
 
-class Engine;
+class ObjectStore;
 class GameObject;
 
 struct Scene {
@@ -38,7 +39,7 @@ class AsyncOperation {
 // stays as it was.
 class SceneManager {
  public:
-  explicit SceneManager(Engine& engine);
+  SceneManager(ObjectStore& store, std::filesystem::path contentDir);
   ~SceneManager();
 
   // Takes effect at the end of the frame.
@@ -76,7 +77,9 @@ class SceneManager {
   void abandon(Request& r, const std::string& error);
   void replaced(Request& r, const std::string& by);
 
-  Engine& engine_;
+  static inline SceneManager* current_ = nullptr;
+  ObjectStore& store_;
+  std::filesystem::path contentDir_;
   SceneFile files_;
   Scene active_;
   int nextHandle_ = 2;  // 0 is the persistent set, 1 the scene before any load

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/base/Systems.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 
 namespace ca {
 
-TweenRunner& TweenRunner::get() { return Engine::get().ownedSystem<TweenRunner>(); }
+TweenRunner& TweenRunner::get() { return Systems::get().owned<TweenRunner>(); }
 
 void Tween::MoveTo(GameObject& target, const Transform& goal, float time, EaseType ease, float delay,
                    const std::string& onComplete) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Ref.h"
 #include "engine/tween/EaseType.h"
@@ -33,6 +33,7 @@ class Tween {
 // The engine system that advances every tween once a frame, before Update.
 class TweenRunner : public EngineSystem {
  public:
+  int rank() const override { return SystemRank::Tweens; }
   void frameStart() override;
 
  private:

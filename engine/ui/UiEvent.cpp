@@ -1,6 +1,6 @@
 #include "engine/ui/UiEvent.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 
 namespace ca {

@@ -1,7 +1,7 @@
 #pragma once
 #include <map>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/base/EngineSystem.h"
 #include "engine/object/Ref.h"
 
 namespace ca {
@@ -13,6 +13,7 @@ class GameObject;
 // frame start, after the input sources, with or without a window.
 class UiInput final : public EngineSystem {
  public:
+  int rank() const override { return SystemRank::UiEvents; }
   void frameStart() override;
 
  private:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/LiveList.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/LiveList.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -7,10 +7,10 @@
 
 #include <imgui_internal.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -81,7 +81,7 @@ void UiPainter::collectGlyphs() {
   };
   // When objects come or go (a scene load), the hidden panels' texts join too,
   // so opening a popup later needs no new glyphs; shown texts are read every frame.
-  size_t objects = Engine::current() ? Engine::current()->objectCount() : 0;
+  size_t objects = ObjectStore::current() ? ObjectStore::current()->objectCount() : 0;
   if (objects != objectsSeen_) {
     objectsSeen_ = objects;
     for (Text* t : GameObject::FindObjectsOfType<Text>(true)) add(*t);

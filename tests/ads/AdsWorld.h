@@ -11,7 +11,7 @@
 #include "ads/PublisherSdk.h"
 #include "ads/RewardManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/NativeMessages.h"
 #include "engine/scene/SceneManager.h"

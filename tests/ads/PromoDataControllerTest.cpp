@@ -5,8 +5,8 @@
 
 #include "ads/PromoDataController.h"
 #include "core/save/SaveCodec.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TempDir.h"
@@ -68,6 +68,16 @@ TEST_F(PromoDataControllerTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults
   EXPECT_EQ(TempDir::Read(data / "Promodata.Gd.unreadable"), (std::vector<uint8_t>{0, 1, 2}));
   EXPECT_EQ(store.playerData->PromoListList.size(), 3u);
   EXPECT_EQ(onDisk(), *store.playerData);
+}
+
+TEST_F(PromoDataControllerTest, TheStoreOfTheRunStaysWhenTheMenuSceneComesBack) {
+  PromoDataController& first = wake();
+  first.playerData->PromoListList[0].isPromoClicked = true;  // changed, not saved
+  engine->scenes().loadNow("UIScene");
+  engine->runFrame(1.0f / 60);
+  EXPECT_EQ(PromoDataController::Instance.get(), &first) << "the menu scene's new store gave way";
+  EXPECT_TRUE(PromoDataController::Instance->playerData->PromoListList[0].isPromoClicked) << "unsaved changes are not lost";
+  EXPECT_EQ(GameObject::FindObjectsOfType<PromoDataController>(true).size(), 1u) << "stores do not pile up";
 }
 
 }  // namespace

@@ -9,20 +9,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunChoice.h"
 #include "core/MConstants.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "hud/HudMenuManager.h"
 #include "race/Level.h"
 #include "race/LevelsManager.h"
-#include "race/RunChoice.h"
-#include "vehicles/Autopilot.h"
-#include "vehicles/VehicleSpawner.h"
 #include "support/Program.h"
 #include "support/TempDir.h"
+#include "vehicles/Autopilot.h"
+#include "vehicles/VehicleSpawner.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/GameSettings.h"
 #include "core/StringTable.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "support/TempDir.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AntiaddictionComponent.h"
-#include "core/GameScene.h"
+#include "ads/GameScene.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "core/save/SaveCodec.h"

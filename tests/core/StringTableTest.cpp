@@ -7,8 +7,8 @@
 
 #include "core/LocalizedText.h"
 #include "core/StringTable.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 using namespace ca;
 

@@ -74,7 +74,7 @@ TEST(ScriptPlay, WaitsInFramesAndSecondsAndFeedsKeysAndCalls) {
   Engine engine{Engine::Settings{content.dir()}};
   engine.scenes().loadNow("S");
   Spy::calls().clear();
-  ScriptPlayer player(engine, Script::Parse("frames 2\nkey tap Space\nwait 1\ncall Spy.Count 7\nkey down Up\nquit\n", "t"));
+  ScriptPlayer player(Script::Parse("frames 2\nkey tap Space\nwait 1\ncall Spy.Count 7\nkey down Up\nquit\n", "t"));
   engine.addSystem(&player);
   bool spaceDownSeen = false;
   int spaceFrames = 0;
@@ -100,7 +100,7 @@ TEST(ScriptPlay, TheFirstLineRunsAfterTheScenesStarts) {
   Engine engine{Engine::Settings{content.dir()}};
   engine.scenes().loadNow("S");
   Spy::calls().clear();
-  ScriptPlayer player(engine, Script::Parse("call Spy.Ping\n", "t"));
+  ScriptPlayer player(Script::Parse("call Spy.Ping\n", "t"));
   engine.addSystem(&player);
   engine.runFrame(1.0f / 60);
   std::vector<std::string> expected{"a.Start", "a.Ping"};

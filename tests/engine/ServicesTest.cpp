@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/input/Input.h"
 
 using namespace ca;

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "Spy.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "support/TempContent.h"

@@ -19,7 +19,7 @@
 #include "drive/DrivingControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/DataFolder.h"

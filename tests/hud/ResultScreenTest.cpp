@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/PlayerDataController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Sprite.h"
 #include "hud/GameOverMenuManager.h"

@@ -1,7 +1,7 @@
 // The revive offer and the pause menu on the real race scene: they slow the
 // run a thousandfold in silence, and each way out restores time and sound.
-#include "engine/core/EngineSystem.h"
-#include "engine/core/Log.h"
+#include "engine/base/EngineSystem.h"
+#include "engine/base/Log.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "hud/PauseMenuManager.h"
@@ -26,6 +26,7 @@ class RevivePause : public RealRace {
   // Keys go down at the start of a frame, as the platform's input does.
   struct EscapeKey : EngineSystem {
     int frames = 0;  // down for one frame, then up
+    int rank() const override { return SystemRank::Devices; }
     void frameStart() override {
       if (frames == 2) Input::SetKey(KeyCode::Escape, true);
       if (frames == 1) Input::SetKey(KeyCode::Escape, false);

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ScreenCapture.h"
 #include "support/TempContent.h"

@@ -74,7 +74,7 @@ TEST_F(CountdownTest, StartNowReleasesTheRunOnceFromATapTheKeyboardOrAController
     ASSERT_FALSE(MConstants::isGameStarted);
     std::optional<ScriptPlayer> player;
     if (*key) {
-      player.emplace(*engine, Script::Parse(std::string("key tap ") + key + "\n", "press"));
+      player.emplace(Script::Parse(std::string("key tap ") + key + "\n", "press"));
       engine->addSystem(&*player);
     } else {
       Obj("HUD/MissionInfo/Skip").GetComponent<Button>()->Click();

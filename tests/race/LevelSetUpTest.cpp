@@ -3,7 +3,7 @@
 #include <set>
 
 #include "drive/AiCarController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "race/RaceWorld.h"
 
 using namespace ca;

@@ -1,8 +1,8 @@
 // Animators choose clips by bool parameters; animations play clips by name.
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Animator.h"

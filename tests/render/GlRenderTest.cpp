@@ -6,10 +6,10 @@
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"

@@ -1,7 +1,7 @@
 // Primitives and meshes built from vertex arrays.
 #include <gtest/gtest.h>
 
-#include "engine/render/Mesh.h"
+#include "engine/mesh/Mesh.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <stb_image_write.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/SceneError.h"

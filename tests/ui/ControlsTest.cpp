@@ -2,9 +2,9 @@
 // reached by scripted taps and by touches, with and without a window.
 #include <gtest/gtest.h>
 
+#include "engine/base/EngineSystem.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSystem.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Taps.h"
 #include "engine/object/GameObject.h"
@@ -41,6 +41,7 @@ void Recorder::DeclareSchema(SchemaBuilder<Recorder>& s) {
 // Hands touches to Input in the frame start, after the engine began the frame, as the window does.
 struct TouchFeed : EngineSystem {
   std::vector<Touch> next;
+  int rank() const override { return SystemRank::Devices; }
   void frameStart() override {
     Input::SetTouches(next);
     next.clear();

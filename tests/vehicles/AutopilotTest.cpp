@@ -5,16 +5,16 @@
 
 #include <cmath>
 
+#include "app/RunChoice.h"
 #include "core/MConstants.h"
 #include "drive/CarController.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "hud/HudMenuManager.h"
-#include "race/RunChoice.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/VehicleSpawner.h"
 

@@ -4,17 +4,17 @@
 
 #include <cstdlib>
 
+#include "app/RunChoice.h"
 #include "core/MConstants.h"
 #include "drive/CarController.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Taps.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "race/RunChoice.h"
 #include "support/Display.h"
 #include "vehicles/LightsController.h"
 #include "vehicles/SkidmarkManager.h"

@@ -5,9 +5,9 @@
 
 #include "drive/AiCarController.h"
 #include "drive/WaypointsContainer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/object/GameObject.h"
 #include "vehicles/EnemySelfCreater.h"
 

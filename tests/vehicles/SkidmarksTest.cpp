@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "drive/DriveFixture.h"
-#include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/base/Log.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/MeshFilter.h"
 #include "vehicles/AiWheelSkidSource.h"
 #include "vehicles/CustomSkidMarks.h"
 #include "vehicles/SkidmarkManager.h"

@@ -4,7 +4,7 @@
 
 #include "drive/ChaseCamera.h"
 #include "drive/Trailer.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "race/CheckPointController.h"
 #include "race/RaceWorld.h"

@@ -5,14 +5,14 @@
 
 #include <stb_image_write.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/LiveList.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/LiveList.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"

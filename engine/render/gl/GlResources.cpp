@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
+#include "engine/base/Log.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/Texture.h"
 
 namespace ca::gl {

@@ -3,7 +3,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/GpuResource.h"
+#include "engine/base/GpuResource.h"
 
 namespace ca {
 class Mesh;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/base/LiveList.h"
+#include "engine/base/Log.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/LiveList.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlResources.h"

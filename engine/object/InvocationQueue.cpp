@@ -1,8 +1,8 @@
-#include "engine/time/InvocationQueue.h"
+#include "engine/object/InvocationQueue.h"
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/time/Time.h"
 

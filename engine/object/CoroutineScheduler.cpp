@@ -1,8 +1,8 @@
-#include "engine/time/CoroutineScheduler.h"
+#include "engine/object/CoroutineScheduler.h"
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "vehicles/CarLookup.h"
+#include "drive/CarLookup.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"

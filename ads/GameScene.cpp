@@ -1,4 +1,4 @@
-#include "core/GameScene.h"
+#include "ads/GameScene.h"
 
 #include "ads/AntiaddictionComponent.h"
 

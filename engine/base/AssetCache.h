@@ -26,8 +26,9 @@ class AssetCache {
 };
 
 // The content folder of the running engine (empty without one): asset files
-// live under it, in a folder per kind.
+// live under it, in a folder per kind. The engine sets it while it runs.
 std::filesystem::path ContentFolder();
+void SetContentFolder(std::filesystem::path folder);
 
 // An asset file `content/<folder>/<name><extension>` when it exists, else empty.
 std::filesystem::path FindAssetFile(const std::string& folder, const std::string& name, const std::string& extension);

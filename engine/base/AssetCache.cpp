@@ -1,13 +1,18 @@
-#include "engine/render/AssetCache.h"
-
-#include "engine/core/Engine.h"
+#include "engine/base/AssetCache.h"
 
 namespace ca {
+namespace {
 
-std::filesystem::path ContentFolder() {
-  Engine* e = Engine::current();
-  return e ? e->settings().contentDir : std::filesystem::path{};
+std::filesystem::path& Folder() {
+  static std::filesystem::path folder;
+  return folder;
 }
+
+}  // namespace
+
+std::filesystem::path ContentFolder() { return Folder(); }
+
+void SetContentFolder(std::filesystem::path folder) { Folder() = std::move(folder); }
 
 std::filesystem::path FindAssetFile(const std::string& folder, const std::string& name, const std::string& extension) {
   std::filesystem::path dir = ContentFolder();

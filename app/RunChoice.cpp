@@ -1,4 +1,4 @@
-#include "race/RunChoice.h"
+#include "app/RunChoice.h"
 
 #include "core/PlayerDataController.h"
 #include "engine/scene/SceneManager.h"

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/mesh/Mesh.h"
 #include "engine/object/Component.h"
 #include "engine/object/SchemaBuilder.h"
-#include "engine/render/Mesh.h"
 
 namespace ca {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GpuResource.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
-#include "engine/render/Bounds.h"
-#include "engine/render/GpuResource.h"
+#include "engine/mesh/Bounds.h"
 
 namespace ca {
 

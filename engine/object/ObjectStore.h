@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/CoroutineScheduler.h"
+#include "engine/object/InvocationQueue.h"
+#include "engine/object/Ref.h"
+
+namespace ca {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Systems;
+
+// Every object of the running engine and the rules of their lifecycle:
+// Awake, OnEnable, Start, OnDisable, OnDestroy, deferred destroys, the
+// persistent set. The frame loop calls the per-frame hooks through it; one
+// store exists at a time, and GameObject's static lookups go to it.
+class ObjectStore {
+ public:
+  explicit ObjectStore(Systems& systems);
+  ~ObjectStore();
+  ObjectStore(const ObjectStore&) = delete;
+  ObjectStore& operator=(const ObjectStore&) = delete;
+
+  static ObjectStore& get();
+  static ObjectStore* current() { return current_; }
+
+  InvocationQueue& invocations() { return invocations_; }
+  CoroutineScheduler& coroutines() { return coroutines_; }
+
+  // A new object with no lifecycle calls yet; `root` adds it to the scene's roots.
+  GameObject* newObject(std::string name, int sceneHandle, bool root = true);
+  void componentAdded(Component& c);
+  // Runs Awake/OnEnable (or OnDisable) for the subtree whose activity changed.
+  void activateSubtree(GameObject& top);
+  void deactivateSubtree(GameObject& top);
+  // Brings one component's live state in line with its object and flag.
+  void reconcile(Component& c);
+  void requestDestroy(Object& target, float delay);
+  void makePersistent(GameObject& root);
+  void rootAdded(GameObject& o);
+  void rootRemoved(GameObject& o);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  // Destroys every object of a scene now, with OnDisable/OnDestroy.
+  void destroySceneObjects(int sceneHandle);
+  // Destroys an object that never woke, silently (a failed scene build).
+  void discard(GameObject& o);
+  // The scene that new objects join.
+  int activeSceneHandle() const { return activeScene_; }
+  void setActiveSceneHandle(int handle) { activeScene_ = handle; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // --- for the frame loop ---
+  void runPendingStarts();
+  void fixedUpdate();
+  void update();
+  void lateUpdate();
+  // Timed destroys that are due join this frame's destroys.
+  void queueDueDestroys(double now);
+  void flushDestroys();
+  // Every object goes with OnDisable and OnDestroy, persistent ones last.
+  void destroyAll();
+  // After destroyAll and the scene loader: drops routines, invocations and objects without any more calls.
+  void tearDown();
+
+ private:
+  template <class Hook>
+  void callStarted(const char* name, Hook hook);
+  void destroyNow(GameObject& o);
+  void destroyNow(Component& c);
+  void deleteObject(GameObject& o);
+  void forgetBehaviour(Behaviour& b);
+  void compactBehaviours();
+
+  static inline ObjectStore* current_ = nullptr;
+  Systems& systems_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  std::vector<Ref<Behaviour>> pendingStarts_;
+  std::vector<Ref<Object>> pendingDestroys_;
+  struct TimedDestroy {
+    Ref<Object> target;
+    double due;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  InvocationQueue invocations_;
+  CoroutineScheduler coroutines_;
+  int activeScene_ = 1;  // 0 is the persistent set, 1 the scene before any load
+  bool tearingDown_ = false;
+};
+
+}  // namespace ca

@@ -1,0 +1,168 @@
+#include "engine/physics/BodySync.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/physics/BodyBuilder.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Pose.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelVehicle.h"
+
+namespace ca {
+
+BodySync::BodySync(PhysicsWorld& world, PhysicsRegistry& registry, BodyBuilder& builder)
+    : world_(world), registry_(registry), builder_(builder) {}
+
+btDiscreteDynamicsWorld& BodySync::bullet() { return world_.bullet(); }
+
+void BodySync::refreshLayer(btCollisionObject& o, int layer) {
+  if (o.getUserIndex2() == layer) return;
+  o.setUserIndex2(layer);
+  bullet().refreshBroadphaseProxy(&o);
+}
+
+void BodySync::syncIn(float dt) {
+  for (Rigidbody* b : registry_.bodies) {
+    if (!b->physics().body) continue;
+    if (b->isKinematic != b->physics().builtKinematic) world_.markDirty(*b);
+  }
+  if (registry_.structureDirty) world_.flush();
+
+  syncBodies(dt);
+  syncColliders();
+  if (registry_.structureDirty) world_.flush();
+  // Wheels push before the step rather than as a Bullet action after it, so
+  // a car at rest reads no speed: gravity of the step cancels the springs.
+  for (Rigidbody* rb : registry_.bodies)
+    if (rb->physics().vehicle) {
+      rb->physics().vehicle->prepare(dt);
+      rb->physics().vehicle->updateVehicle(dt);
+    }
+}
+
+// Teleports, kinematic targets and changed settings of each body.
+void BodySync::syncBodies(float dt) {
+  for (Rigidbody* rb : registry_.bodies) {
+    btRigidBody& body = *rb->physics().body;
+    Pose pose = WorldPose(rb->transform());
+    if (pose.scale != rb->physics().writtenPose.scale) {
+      world_.markDirty(*rb);
+      continue;
+    }
+    refreshLayer(body, rb->gameObject().layer);
+    btTransform placed = ToBt(pose.position + pose.rotation * rb->physics().comOffset, pose.rotation);
+    if (rb->physics().builtKinematic) {
+      if (!(pose == rb->physics().writtenPose)) static_cast<btDefaultMotionState*>(rb->physics().kinematicTarget.get())->setWorldTransform(placed);
+      rb->physics().writtenPose = pose;
+      rb->physics().preStepVelocity = FromBt(body.getLinearVelocity());
+      rb->physics().preStepAngular = FromBt(body.getAngularVelocity());
+      rb->physics().preStepCentre = FromBt(body.getCenterOfMassPosition());
+      continue;
+    }
+    if (!(pose == rb->physics().writtenPose)) {  // the transform was set: a teleport
+      body.setWorldTransform(placed);
+      body.setInterpolationWorldTransform(placed);
+      body.activate(true);
+      bullet().updateSingleAabb(&body);
+      rb->physics().writtenPose = pose;
+    }
+    if (rb->mass != rb->physics().builtMass && rb->mass > 0) {
+      btVector3 inertia = body.getLocalInertia() * (rb->mass / std::max(rb->physics().builtMass, 1e-4f));
+      body.setMassProps(rb->mass, inertia);
+      body.updateInertiaTensor();
+      rb->physics().builtMass = rb->mass;
+    }
+    if (rb->useGravity != rb->physics().builtGravity) {
+      body.setFlags(rb->useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body.setGravity(rb->useGravity ? ToBt(world_.gravity()) : btVector3(0, 0, 0));
+      body.activate(true);
+      rb->physics().builtGravity = rb->useGravity;
+    }
+    rb->applyLocks();
+    if (body.isActive()) {
+      if (rb->drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + dt * rb->drag));
+      if (rb->angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() / (1.0f + dt * rb->angularDrag));
+    }
+    rb->physics().preStepVelocity = FromBt(body.getLinearVelocity());
+    rb->physics().preStepAngular = FromBt(body.getAngularVelocity());
+    rb->physics().preStepCentre = FromBt(body.getCenterOfMassPosition());
+  }
+}
+
+// Static colliders that moved, and children that moved in their bodies.
+void BodySync::syncColliders() {
+  static std::vector<double> key;
+  for (Collider* c : registry_.colliders) {
+    if (ParentChainKey(c->transform()) != c->physics().chainKey) {
+      registry_.structureDirty = true;  // re-parented: attach again
+      continue;
+    }
+    if (c->physics().object)
+      updateStandalone(*c, key);
+    else if (c->physics().childIndex >= 0 && c->physics().host)
+      updateChild(*c, key);
+  }
+}
+
+void BodySync::updateStandalone(Collider& c, std::vector<double>& key) {
+  Pose pose = WorldPose(c.transform());
+  c.shapeKey(pose.scale, key);
+  if (key != c.physics().builtKey || (c.physics().host != nullptr) != bool(c.physics().object->getUserIndex() & PhysicsWorld::kHasBody)) {
+    builder_.detach(c);
+    registry_.structureDirty = true;
+    return;
+  }
+  refreshLayer(*c.physics().object, c.gameObject().layer);
+  if (pose == c.physics().lastPose) return;
+  Vector3 p;
+  Quaternion q;
+  c.shapePlacement(pose, p, q);
+  c.physics().object->setWorldTransform(ToBt(p, q));
+  bullet().updateSingleAabb(c.physics().object.get());
+  c.physics().lastPose = pose;
+}
+
+void BodySync::updateChild(Collider& c, std::vector<double>& key) {
+  Rigidbody& b = *c.physics().host;
+  Pose rel = PoseRelativeTo(c.transform(), b.transform());
+  Pose in = InBody(rel, b.physics().writtenPose.scale);
+  c.shapeKey(in.scale, key);
+  if (key != c.physics().builtKey) {
+    world_.markDirty(b);
+    return;
+  }
+  if (rel == c.physics().lastPose || !b.physics().compound) return;
+  Vector3 p;
+  Quaternion q;
+  c.shapePlacement(in, p, q);
+  b.physics().compound->updateChildTransform(c.physics().childIndex, ToBt(p - b.physics().comOffset, q));
+  c.physics().lastPose = rel;
+}
+
+void BodySync::syncOut() {
+  for (Rigidbody* rb : registry_.writeOrder) {
+    btRigidBody& body = *rb->physics().body;
+    if (rb->physics().builtKinematic || body.getActivationState() == ISLAND_SLEEPING) continue;
+    const btTransform& t = body.getWorldTransform();
+    Quaternion q = FromBt(t.getRotation());
+    Vector3 p = FromBt(t.getOrigin()) - q * rb->physics().comOffset;
+    Transform& tr = rb->transform();
+    if (tr.parent()) {
+      tr.setPosition(p);
+      tr.setRotation(q);
+    } else {
+      tr.localPosition = p;
+      tr.localRotation = q;
+    }
+    rb->physics().writtenPose = WorldPose(tr);
+  }
+  for (Rigidbody* rb : registry_.bodies)
+    if (rb->physics().vehicle) rb->physics().vehicle->publish();
+}
+
+}  // namespace ca

@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+
+namespace ca {
+
+class BodyBuilder;
+class Collider;
+class PhysicsWorld;
+struct PhysicsRegistry;
+
+// Carries poses and settings between the objects and the Bullet world around
+// a step: in, teleports, kinematic targets, moved static colliders, changed
+// mass, gravity and drag, and the wheels' push; out, the moving bodies' poses
+// and the wheels' contacts.
+class BodySync {
+ public:
+  BodySync(PhysicsWorld& world, PhysicsRegistry& registry, BodyBuilder& builder);
+  void syncIn(float dt);
+  void syncOut();
+
+ private:
+  void syncBodies(float dt);
+  void syncColliders();
+  void updateStandalone(Collider& c, std::vector<double>& key);
+  void updateChild(Collider& c, std::vector<double>& key);
+  void refreshLayer(btCollisionObject& o, int layer);
+  btDiscreteDynamicsWorld& bullet();
+
+  PhysicsWorld& world_;
+  PhysicsRegistry& registry_;
+  BodyBuilder& builder_;
+};
+
+}  // namespace ca
