@@ -141,6 +141,7 @@ std::pair<bool, std::string> DriveLevel(Run& run) {
     ca::CarController* car = PlayerCar();
     std::string why = level->isTimedMission && elapsed >= ca::MConstants::AdditionalTime - 0.05f ? "out of time"
                       : car && car->isBroken()                                                   ? "car broken apart"
+                      : hud->currentHealth <= 0                                                  ? "out of health"
                                                                                                  : "run lost";
     return {false, "not finished: " + why + " after " + Fixed(elapsed) + " s (" + progress + ")"};
   }
@@ -155,7 +156,7 @@ std::pair<bool, std::string> DriveLevel(Run& run) {
   bool survived = level->isSurvivalMission && passed < static_cast<int>(chain.size());
   int stars = clock ? clock->getStars() : 0;
   return {true, std::string(survived ? "survived" : "finished") + "  time " + Fixed(elapsed) + " s  stars " + std::to_string(stars) +
-                    "  best air " + std::to_string(bestAir)};
+                    "  best air " + std::to_string(bestAir) + "  health " + Fixed(hud->currentHealth, 0)};
 }
 
 // Drives the free-driving area for a while after the run is released (a

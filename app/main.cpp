@@ -26,6 +26,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
+#include "hud/ScreenShotTaker.h"
 #include "vehicles/Autopilot.h"
 
 namespace {
@@ -49,6 +50,7 @@ struct RunOptions {
   std::optional<int> car;
   bool autopilot = false;
   std::string ads;  // how the publisher SDK answers: reward, refuse or off; house ads in a window by default
+  bool developerKeys = false;
   std::string language;  // this run's language instead of the settings' one
 };
 
@@ -78,6 +80,7 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
                  "Ads: reward (every rewarded video pays at once; the default with --headless), refuse (every video "
                  "closes early), off (no publisher SDK); in a window the default is ads to watch")
       ->check(CLI::IsMember({"reward", "refuse", "off"}));
+  app.add_flag("--dev-keys", o.developerKeys, "Developer keys in the race: P slows time, R restores it, S saves a screenshot");
   app.add_option("--language", o.language, "Speak this language for this run, not saving it: zh or en")
       ->check(CLI::IsMember({"zh", "en"}));
 }
@@ -101,6 +104,7 @@ int runGame(const RunOptions& o) {
   uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
   ca::Random::InitState(seed);
   ca::Autopilot::engaged = o.autopilot;
+  ca::ScreenShotTaker::developerKeys = o.developerKeys;
 
   std::vector<ca::ScriptCommand> script;
   if (!o.script.empty()) {

@@ -57,6 +57,7 @@ const std::vector<Entry>& Table() {
       {"hud.go", "出发！", "GO!"},
       {"hud.mission", "任务", "MISSION"},
       {"hud.startNow", "立即开始", "START NOW"},
+      {"hud.pause", "II", "II"},
 
       // Result screen, revive prompt, pause menu
       {"result.won", "关卡完成！", "LEVEL COMPLETE!"},
@@ -90,8 +91,12 @@ const std::vector<Entry>& Table() {
       {"ads.interstitialBody", "更多坡道，更多车，更多撞击！", "More ramps, more cars, more crashes!"},
 
       // Track objects
+      {"hud.gateHint", "跟着发光的关卡门走", "FOLLOW THE GLOWING GATES"},
 
       // Cars and the race HUD's speed, lap and position
+      {"cars.lap", "圈数", "LAP"},
+      {"cars.position", "名次", "POS"},
+      {"cars.speedUnit", "公里/时", "km/h"},
 
       // Menus
       {"menu.title", "撞车竞技场", "CRASH ARENA"},
@@ -147,7 +152,10 @@ const std::vector<Entry>& Table() {
       {"settings.tilt", "重力感应", "TILT"},
       {"settings.steering", "方向盘", "WHEEL"},
       {"settings.sound", "声音", "SOUND"},
-      {"settings.racing", "竞速操控（关闭为漂移）", "RACING HANDLING (OFF: DRIFT)"},
+      {"settings.racing", "竞速操控", "RACING"},
+      {"settings.racingHint", "关闭时为漂移操控", "off: drift handling"},
+      {"settings.on", "开", "ON"},
+      {"settings.off", "关", "OFF"},
       {"settings.language", "语言", "LANGUAGE"},
       {"settings.graphics", "画质", "GRAPHICS"},
       {"settings.low", "低", "LOW"},

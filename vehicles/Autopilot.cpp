@@ -97,6 +97,7 @@ CarInput Autopilot::follow(CarController& car) {
   if (car_.get() != &car.gameObject()) {  // a new run, or the spawner gave the player another car
     car_ = &car.gameObject();
     route_.Begin(p);
+    hazards_.Reset();
     goal_ = nullptr;
     tourIndex_ = 0;
   }
@@ -151,8 +152,13 @@ CarInput Autopilot::driveAlong(CarController& car, const AutopilotRoute::Leg& le
   float want = std::min(top, std::sqrt(atGoal * atGoal + 2 * braking * room) * 3.6f);
   if (std::fabs(error) > 35) want = std::min(want, cornerSpeed);
   if (forward.y < -0.12f) want = std::min(want, descentSpeed);
+  want = hazards_.Limit(car, leg, want, braking);
 
   float gap = want - speed;
+  if (want < 0.5f && std::fabs(speed) < 3) {
+    in.handbrake = 1;  // holding: the brake at a standstill would back the car up
+    return in;
+  }
   if (gap > 0)
     in.throttle = Mathf::Clamp(0.35f + gap / 15.0f, 0.0f, 1.0f);
   else if (gap < -4)

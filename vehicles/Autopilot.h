@@ -8,6 +8,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/SchemaBuilder.h"
 #include "vehicles/AutopilotRoute.h"
+#include "vehicles/HazardWatch.h"
 
 namespace ca {
 
@@ -16,7 +17,8 @@ class CarController;
 // Drives the player's car for automated runs (`--autopilot`, the level
 // validator): follows the line from the last guide target passed to the
 // current one, slows for bends and steep descents, backs out when stuck,
-// resets a car that lies on its roof, and takes offered time bonuses. While
+// resets a car that lies on its roof, waits short of a swinging or punching
+// obstacle until it can pass, and takes offered time bonuses. While
 // engaged it stands in as the player's driver; its input passes through the
 // player's controls as the keyboard's does, and the start countdown holds it
 // back the same way.
@@ -51,6 +53,7 @@ class Autopilot : public Behaviour, public Driver {
   void recover(CarController& car, CarInput& in);
 
   AutopilotRoute route_;
+  HazardWatch hazards_;
   Ref<GameObject> car_;        // the car the route belongs to
   Ref<GameObject> goal_;       // the guide target last seen
   size_t tourIndex_ = 0;

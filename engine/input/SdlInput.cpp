@@ -202,9 +202,18 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       if (down) Input::SetLastDevice(InputDevice::Gamepad);
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
+          e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
         Input::SetKey(KeyCode::Escape, down);
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Input::SetKey(KeyCode::GamepadA, down);
+      // The d-pad moves the menus' focus as the arrow keys do; driving reads it as an axis.
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::SetKey(KeyCode::UpArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::SetKey(KeyCode::DownArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::SetKey(KeyCode::LeftArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::SetKey(KeyCode::RightArrow, down); break;
+        default: break;
+      }
       break;
     }
     default: break;

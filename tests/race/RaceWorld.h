@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneManager.h"
+#include "support/ObjectPath.h"
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"
 #include "race/LevelsManager.h"
@@ -84,17 +85,7 @@ class RaceWorld : public ::testing::Test {
     return limit;
   }
 
-  // Any object by path, active or not.
-  static ca::GameObject& Obj(const std::string& path) {
-    std::string head = path.substr(0, path.find('/'));
-    for (ca::GameObject* root : ca::Engine::get().roots()) {
-      if (root->name != head) continue;
-      if (head.size() == path.size()) return *root;
-      if (ca::Transform* t = root->transform().Find(path.substr(head.size() + 1))) return t->gameObject();
-    }
-    ADD_FAILURE() << "no object " << path;
-    throw std::runtime_error("no object " + path);
-  }
+  static ca::GameObject& Obj(const std::string& path) { return ObjectAt(path); }
   static bool Active(const std::string& path) { return Obj(path).activeSelf(); }
 
   static ca::HudMenuManager& Hud() { return *ca::HudMenuManager::instance; }

@@ -63,6 +63,13 @@ TEST_P(LayerCheckFails, OnAnIncludeUpOrSideways) {
   EXPECT_NE(r.out.find(std::string(GetParam().file) + ": includes \"" + GetParam().include + "\""), std::string::npos) << r.out;
 }
 
+TEST_F(LayerCheck, FailsOnASourceFileInAFolderWithNoLayer) {
+  write("garages/Shop.cpp", "#include \"core/MConstants.h\"\n");
+  CheckResult r = check();
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("garages/Shop.cpp: its folder is in no layer"), std::string::npos) << r.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayerCheckFails,
     ::testing::Values(BadInclude{"BottomIncludesTheFrameLoop", "engine/base/Log.h", "engine/core/Engine.h"},

@@ -1,8 +1,8 @@
 // The wind zone's push through each car's physics step, and the explosion
 // effect that scatters its parts.
 #include "engine/physics/BoxCollider.h"
-#include "race/RaceWorld.h"
 #include "track/ExplosionController.h"
+#include "track/TrackWorld.h"
 #include "track/WindArea.h"
 #include "track/WindPush.h"
 
@@ -10,14 +10,11 @@ using namespace ca;
 
 namespace {
 
-class WindTest : public RaceWorld {
+class WindTest : public TrackWorld {
  protected:
   // The player's car afloat and still, so that only the wind moves it.
   void SetUp() override {
-    RaceWorld::SetUp();
-    Load(Mode::LEVEL, 1);
-    Run(0.5f);
-    car = &PlayerCar();
+    TrackWorld::SetUp();
     body = &Body(*car);
     body->useGravity = false;
     body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
@@ -35,7 +32,6 @@ class WindTest : public RaceWorld {
     wind->direction = {1, 0, 0};
     return wind;
   }
-  GameObject* car = nullptr;
   Rigidbody* body = nullptr;
 };
 

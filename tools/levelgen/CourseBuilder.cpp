@@ -40,7 +40,7 @@ Style Style::For(LevelSpec::Kind kind) {
 }
 
 CourseBuilder::CourseBuilder(const LevelSpec& course, std::string path)
-    : spec_(course), path_(std::move(path)), style_(Style::For(course.kind)) {}
+    : spec_(course), path_(std::move(path)), style_(Style::For(course.kind)), objects_(path_, style_.roadWidth) {}
 
 std::string CourseBuilder::where(size_t pieceIndex) const {
   return spec_.file + ": " + (spec_.kind == LevelSpec::Kind::Free ? "features" : "course") + " piece " +
@@ -85,6 +85,7 @@ Json CourseBuilder::build() {
   if (spec_.isLapRace()) lapRace();
   placeGates();
   if (spec_.story) storyCamera();
+  if (spec_.rain) objects_.weather((min_ + max_) * 0.5, group("Objects"));
 
   Json level{{"type", "Level"}};
   Json starts = Json::array();
@@ -121,7 +122,8 @@ void CourseBuilder::lay(const Piece& p, const std::string& where) {
   }
   if (p.keys.count("x") || p.keys.count("z") || p.keys.count("yaw"))
     throw SpecError(where + ": x=, z= and yaw= place the free area's features only");
-  if (p.kind == "straight") straight(p.arg(0, 0));
+  if (TrackObjects::IsTrackObject(p.kind)) objects_.lay(p, cursor_, group("Objects"), where);
+  else if (p.kind == "straight") straight(p.arg(0, 0));
   else if (p.kind == "turn") turn(p.arg(0, 0), p.get("r", 30));
   else if (p.kind == "kicker") kicker(p);
   else if (p.kind == "tabletop") tabletop(p);
@@ -191,6 +193,7 @@ void CourseBuilder::kicker(const Piece& p) {
   double h = p.get("h", 2), l = p.get("l", 10), w = p.get("w", style_.rampWidth);
   std::string name = Numbered("Kicker", ++pieceNumber_, 3);
   slope(name, cursor_.at(0), cursor_.heading, w, h, l);
+  if (p.keys.count("cam") || p.keys.count("switch")) objects_.rampCamera(p, cursor_, l, h, w, group("Objects"));
   waypoint(cursor_.at(l, 0, h + 0.5));
   cursor_.advance(l);
 }
@@ -200,6 +203,7 @@ void CourseBuilder::tabletop(const Piece& p) {
   double w = p.get("w", style_.rampWidth);
   std::string name = Numbered("Table", ++pieceNumber_, 3);
   slope(name + "Up", cursor_.at(0), cursor_.heading, w, h, up);
+  if (p.keys.count("cam") || p.keys.count("switch")) objects_.rampCamera(p, cursor_, up, h, w, group("Objects"));
   waypoint(cursor_.at(up, 0, h + 0.5));
   Json top_ = Box(name + "Top", cursor_.at(up + top / 2, 0, h / 2), {w, h, top}, cursor_.heading, style_.body, true);
   AddChild(group("Ramps"), std::move(top_));
@@ -211,6 +215,7 @@ void CourseBuilder::tabletop(const Piece& p) {
   end.advance(up + top + down);
   slope(name + "Down", end.at(0), cursor_.heading + 180, w, h, down);
   cursor_ = end;
+  if (p.keys.count("cam") || p.keys.count("switch")) objects_.rampTrigger(cursor_, w, group("Objects"));
   waypoint(cursor_.at(0, 0, 0.5));
 }
 
@@ -303,6 +308,7 @@ void CourseBuilder::lapRace() {
                                      {"hurdle", child("LapLine", "Hurdle")}});
   AddChild(line, std::move(checker));
   AddChild(line, Box("Hurdle", start.at(kCheckerAt, 0, 6.5), {width, 0.6, 0.6}, 0, "Hurdle", false));
+  objects_.explosion(start.at(kBarrierAt, width / 2 + 5, 0), 0, group("Objects"));
   Json barrier = trigger("Barrier", kBarrierAt);
   Components(barrier).push_back(Json{{"type", "FinishLineController"}, {"cylinder", child("LapLine", "Marker")}});
   AddChild(line, std::move(barrier));

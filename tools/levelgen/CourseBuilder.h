@@ -4,6 +4,7 @@
 
 #include "tools/levelgen/LevelSpec.h"
 #include "tools/levelgen/Nodes.h"
+#include "tools/levelgen/TrackObjects.h"
 
 namespace levelgen {
 
@@ -63,6 +64,7 @@ class CourseBuilder {
   std::string path_;
   Style style_;
   Cursor cursor_;
+  TrackObjects objects_;
   Json root_;
   std::vector<Gate> gates_;
   std::vector<Vec3> waypoints_;

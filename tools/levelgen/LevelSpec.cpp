@@ -25,11 +25,21 @@ const std::vector<KindRule>& Rules() {
   static const std::vector<KindRule> rules = {
       {"straight", 1, {"x", "z", "yaw"}},
       {"turn", 1, {"r"}},
-      {"kicker", 0, {"h", "l", "w", "x", "z", "yaw"}},
-      {"tabletop", 0, {"h", "up", "top", "down", "w", "x", "z", "yaw"}},
+      {"kicker", 0, {"h", "l", "w", "x", "z", "yaw", "cam", "switch"}},
+      {"tabletop", 0, {"h", "up", "top", "down", "w", "x", "z", "yaw", "cam", "switch"}},
       {"gate", 0, {}},
       {"timecheck", 0, {"x", "z", "yaw"}},
       {"finish", 0, {}},
+      // Track objects (TrackObjects): they stand at the cursor or over the next `l` metres.
+      {"healthkit", 0, {"side", "ahead", "amount", "x", "z", "yaw"}},
+      {"hammers", 0, {"n", "l", "w"}},
+      {"punches", 0, {"n", "l", "w", "reach", "speed", "manual", "ahead"}},
+      {"props", 0, {"n", "side", "ahead", "x", "z", "yaw"}},
+      {"switcher", 0, {"car"}},
+      {"sign", 0, {"side", "ahead", "x", "z", "yaw"}},
+      {"birds", 0, {"n", "side", "ahead", "x", "z", "yaw"}},
+      {"starthider", 0, {"ahead"}},
+      {"wind", 0, {"s", "l", "dir", "x", "z", "yaw"}},
   };
   return rules;
 }
@@ -69,7 +79,7 @@ void CheckPiece(const Piece& p, const std::string& where) {
     if (p.arg(0, 0) == 0 || std::abs(p.arg(0, 0)) > 180) throw SpecError(where + ": the angle must be non-zero, at most 180");
     RequirePositive(p.get("r", 30), "the radius r", where);
   }
-  for (const char* k : {"h", "l", "w", "up", "top", "down"})
+  for (const char* k : {"h", "l", "w", "up", "top", "down", "n"})
     if (p.keys.count(k)) RequirePositive(p.keys.at(k), std::string("\"") + k + "\"", where);
 }
 
@@ -137,7 +147,7 @@ LevelSpec ReadSpec(const std::filesystem::path& file) {
     throw SpecError(s.file + ": " + e.what());
   }
   static const std::set<std::string> known = {"title", "time", "timed", "survival", "starts", "story",
-                                              "laps", "opponents", "course", "features", "tour"};
+                                              "laps", "opponents", "rain", "course", "features", "tour"};
   if (!j.is_object()) throw SpecError(s.file + ": expected a JSON object");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!known.count(it.key())) throw SpecError(s.file + ": unknown key \"" + it.key() + "\"");
@@ -150,6 +160,7 @@ LevelSpec ReadSpec(const std::filesystem::path& file) {
   if (j.contains("story")) s.story = Optional<std::string>(j, "story", "", s.file);
   s.laps = Optional<int>(j, "laps", 0, s.file);
   s.opponents = Optional<int>(j, "opponents", 0, s.file);
+  s.rain = Optional<bool>(j, "rain", false, s.file);
 
   if (s.title.empty()) throw SpecError(s.file + ": \"title\" is missing");
   if (!(s.time > 0)) throw SpecError(s.file + ": \"time\" must be positive");

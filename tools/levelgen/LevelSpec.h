@@ -32,7 +32,7 @@ struct Piece {
 // A course described compactly in content/levels/NAME.json:
 //   { "title": "First Flight", "time": 120, "timed": false, "survival": false,
 //     "starts": 2, "story": "what the mission information says",
-//     "laps": 2, "opponents": 3,
+//     "laps": 2, "opponents": 3, "rain": true,
 //     "course": ["straight 40", "gate", "kicker h=2.5 l=10", ..., "finish"] }
 // The free-driving area has "features" instead of "course": pieces placed
 // with x=, z= and yaw= each, and a "tour": [[x, z], ...], the loop an
@@ -50,6 +50,7 @@ struct LevelSpec {
   std::optional<std::string> story;
   int laps = 0;       // 0: a course from start to finish; otherwise a closed lap
   int opponents = 0;  // computer drivers of a lap race
+  bool rain = false;  // the day may turn rainy (a weather draw at the start)
   std::vector<Piece> pieces;
   std::vector<std::pair<double, double>> tour;  // free-driving area only
 

@@ -1,5 +1,6 @@
 // levelgen: expands the course descriptions of content/levels/ into the race
-// scene, and writes the mesh and textures the courses use.
+// scene, and writes the mesh and textures the courses use and the menu
+// scene's pictures.
 //   levelgen CONTENT_DIR           write what changed
 //   levelgen --check CONTENT_DIR   fail when a committed file differs
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "tools/levelgen/LevelSpec.h"
+#include "tools/levelgen/MenuPictures.h"
 #include "tools/levelgen/SceneAssembler.h"
 
 namespace {
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> files;
   try {
     files = levelgen::Generate(content);
+    files.merge(levelgen::GenerateMenuPictures());
   } catch (const levelgen::SpecError& e) {
     std::cerr << "levelgen: " << e.what() << "\n";
     return 1;

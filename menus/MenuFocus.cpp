@@ -1,0 +1,110 @@
+#include "menus/MenuFocus.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiLayout.h"
+
+namespace ca {
+
+CA_REGISTER_COMPONENT(MenuFocus)
+
+void MenuFocus::DeclareSchema(SchemaBuilder<MenuFocus>& s) {
+  s.field("focusFrame", &MenuFocus::focusFrame).field("framePadding", &MenuFocus::framePadding);
+}
+
+std::vector<MenuFocus::Candidate> MenuFocus::reachable() const {
+  std::vector<Candidate> out;
+  Vector2 screen = UiLayout::ScreenSize();
+  UiLayout::Walk(screen, [&](GameObject& o, const UiFrame& f) {
+    Selectable* s = o.GetComponent<Selectable>();
+    if (!s || !s->isLive() || !s->interactable) return;
+    Rect r = f.pixels();
+    if (r.width <= 0 || r.height <= 0) return;
+    // Reachable when a tap on its middle would land on it.
+    GameObject* hit = UiLayout::Hit(screen, r.center());
+    GameObject* owner = nullptr;
+    if (hit && UiLayout::HandlerFor(*hit, &owner) && owner == &o) out.push_back({&o, r});
+  });
+  return out;
+}
+
+namespace {
+
+// The best control from `from` in direction `dir`: ahead of it, nearest
+// along the way, with sideways distance counting double.
+template <class C>
+const C* Next(const std::vector<C>& all, const C* from, Vector2 dir) {
+  const C* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  Vector2 a = from->pixels.center();
+  for (const C& c : all) {
+    if (&c == from) continue;
+    Vector2 b = c.pixels.center();
+    float along = (b.x - a.x) * dir.x + (b.y - a.y) * dir.y;
+    float side = std::fabs((b.x - a.x) * dir.y - (b.y - a.y) * dir.x);
+    if (along <= 1) continue;
+    float score = along + 2 * side;
+    if (score < bestScore) {
+      bestScore = score;
+      best = &c;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void MenuFocus::Update() {
+  if (Input::touchCount() > 0) focused_ = Ref<GameObject>();
+  std::vector<Candidate> all = reachable();
+  const Candidate* current = nullptr;
+  for (const Candidate& c : all)
+    if (focused_ && c.object == focused_.get()) current = &c;
+
+  Vector2 dir{0, 0};
+  if (Input::GetKeyDown(KeyCode::UpArrow)) dir = {0, 1};
+  if (Input::GetKeyDown(KeyCode::DownArrow)) dir = {0, -1};
+  if (Input::GetKeyDown(KeyCode::LeftArrow)) dir = {-1, 0};
+  if (Input::GetKeyDown(KeyCode::RightArrow)) dir = {1, 0};
+  if ((dir.x != 0 || dir.y != 0) && !all.empty()) {
+    if (!current) {
+      // The first press picks the topmost control, leftmost among equals.
+      current = &all.front();
+      for (const Candidate& c : all) {
+        Vector2 p = c.pixels.center(), q = current->pixels.center();
+        if (p.y > q.y + 1 || (std::fabs(p.y - q.y) <= 1 && p.x < q.x)) current = &c;
+      }
+    } else if (const Candidate* next = Next(all, current, dir)) {
+      current = next;
+    }
+  }
+  focused_ = current ? Ref<GameObject>(current->object) : Ref<GameObject>();
+  placeFrame(current ? &current->pixels : nullptr);
+
+  if (current && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::GamepadA))) {
+    GameObject* owner = nullptr;
+    if (PointerHandler* h = UiLayout::HandlerFor(*current->object, &owner))
+      h->OnPointerClick(PointerEvent{-1, current->pixels.center(), current->pixels});
+  }
+}
+
+void MenuFocus::placeFrame(const Rect* pixels) {
+  if (!focusFrame) return;
+  focusFrame->SetActive(pixels != nullptr);
+  if (!pixels) return;
+  RectTransform* rt = focusFrame->GetComponent<RectTransform>();
+  std::optional<UiFrame> f = UiLayout::FrameOf(*focusFrame, UiLayout::ScreenSize());
+  if (!rt || !f || f->scale.x <= 0 || f->scale.y <= 0) return;
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+  rt->anchoredPosition = {pixels->x / f->scale.x - framePadding, pixels->y / f->scale.y - framePadding};
+  rt->sizeDelta = {pixels->width / f->scale.x + 2 * framePadding, pixels->height / f->scale.y + 2 * framePadding};
+}
+
+}  // namespace ca
