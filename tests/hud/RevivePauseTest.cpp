@@ -3,7 +3,9 @@
 #include "engine/base/EngineSystem.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeyCode.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "hud/BackController.h"
 #include "hud/PauseMenuManager.h"
 #include "hud/ReviveMenuManager.h"
 #include "RealRace.h"
@@ -123,6 +125,15 @@ TEST_F(RevivePause, EscapePausesARunningRaceAndResumesAPausedOne) {
   Lose();
   PressEscape();
   EXPECT_FALSE(Active(kPause)) << "an ended run has its own screens";
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Crash_Arena_Env");
+}
+
+TEST_F(RevivePause, WithoutAPauseMenuTheBackKeyLoadsTheMenuScene) {
+  Load(Mode::LEVEL, 2);
+  Run(0.5f);
+  Get<BackController>("RaceManager").pauseMenu = nullptr;
+  PressEscape();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "UIScene");
 }
 
 TEST_F(RevivePause, ThePauseMenuReplaysTheSameLevelFreshOrReturnsToTheMenus) {
