@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/MConstants.h"
 
 namespace ca {
@@ -21,6 +23,10 @@ struct RunChoice {
 
   static std::optional<MConstants::GAME_MODES> ParseMode(std::string_view name);
 
+  // What is wrong with the choice for the race scene whose objects (as its
+  // file holds them, prefabs expanded) are given, or nothing: read before the
+  // scene loads, so a bad choice is refused before anything runs.
+  std::optional<std::string> checkAgainst(const nlohmann::json& sceneObjects) const;
   // Starts the run the way the menus do: the menu scene first, so its stores
   // wake and survive into the race, then the race scene with the shared state
   // set. Throws SceneError when either scene does not load; returns what is

@@ -1,6 +1,8 @@
 // crash-arena: starts the game, in a window or headless, and the tools
 // that share its command line.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -25,6 +27,7 @@
 #include "engine/input/ScriptPlayer.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneError.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "hud/ScreenShotTaker.h"
 #include "vehicles/Autopilot.h"
@@ -54,18 +57,41 @@ struct RunOptions {
   std::string language;  // this run's language instead of the settings' one
 };
 
+// NaN and infinities pass every range check; a frame count never reaches them.
+const CLI::Validator kFinite(
+    [](std::string& v) {
+      double d = std::strtod(v.c_str(), nullptr);  // not a number at all: the range check says so
+      return std::isfinite(d) ? std::string() : "expected a finite number, got " + v.substr(0, 40);
+    },
+    "FINITE");
+
+// The dump is JSON, which holds only UTF-8 text.
+const CLI::Validator kUtf8(
+    [](std::string& v) {
+      try {
+        (void)nlohmann::json(v).dump();
+        return std::string();
+      } catch (const nlohmann::json::type_error&) {
+        return std::string("expected an object path in UTF-8");
+      }
+    },
+    "UTF-8");
+
+const CLI::Validator kNotEmpty([](std::string& v) { return v.empty() ? std::string("expected a folder, got an empty path") : ""; },
+                               "NOT EMPTY");
+
 void addRunOptions(CLI::App& app, RunOptions& o) {
   app.add_flag("--headless", o.headless, "Run without window or sound, 60 frames a second");
-  app.add_option("--data-dir", o.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/crash-arena)");
+  app.add_option("--data-dir", o.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/crash-arena)")->check(kNotEmpty);
   app.add_option("--seed", o.seed, "Seed of the random generator (headless default: 0)");
   app.add_option("--scene", o.scene, "Scene to start in (default: the first of the build order)");
   auto* frames = app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::Range(0, 1 << 30));
   app.add_option("--seconds", o.seconds, "Quit after S seconds of unscaled frame time")
-      ->check(CLI::Range(0.0f, 1e9f))
+      ->check(kFinite & CLI::Range(0.0f, 1e9f))
       ->excludes(frames);
   app.add_option("--script", o.script, "Play timed input from FILE")->check(CLI::ExistingFile);
   app.add_flag("--dump-state", o.dumpState, "Print the state as JSON on exit");
-  app.add_option("--watch", o.watch, "Add an object's active flag and settings to the dump (repeatable)");
+  app.add_option("--watch", o.watch, "Add an object's active flag and settings to the dump (repeatable)")->check(kUtf8);
   app.add_option("--screenshot", o.screenshot, "Save a screenshot to FILE (PNG) at exit");
   app.add_option("--content", o.contentDir, "Folder with scenes/ and prefabs/")->check(CLI::ExistingDirectory);
   auto* mode = app.add_option("--mode", o.mode, "Start a run in this game mode: FREE, LEVEL or MEGA")
@@ -97,15 +123,7 @@ void startPublisherSdk(const RunOptions& o) {
 }
 
 int runGame(const RunOptions& o) {
-  if (!o.dataDir.empty()) ca::DataFolder::Set(o.dataDir);
-  ca::Log::ToFile(ca::DataFolder::path() / "crash-arena.log");
-  ca::GameSettings::Load();
-  if (!o.language.empty()) ca::StringTable::SetLanguage(*ca::StringTable::Parse(o.language));
-  uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
-  ca::Random::InitState(seed);
-  ca::Autopilot::engaged = o.autopilot;
-  ca::ScreenShotTaker::developerKeys = o.developerKeys;
-
+  // Whatever the command line names is checked before anything runs or is written.
   std::vector<ca::ScriptCommand> script;
   if (!o.script.empty()) {
     try {
@@ -115,6 +133,30 @@ int runGame(const RunOptions& o) {
       return kBadUsage;
     }
   }
+  std::optional<ca::RunChoice> run;
+  if (!o.mode.empty()) {
+    run = ca::RunChoice{*ca::RunChoice::ParseMode(o.mode), o.level, o.car};
+    try {
+      ca::SceneFile files(o.contentDir);
+      files.loadScene(ca::RunChoice::MenuScene);  // where the run starts: a missing one fails first
+      if (auto problem = run->checkAgainst(files.loadScene(ca::RunChoice::RaceScene))) {
+        std::cerr << "crash-arena: " << *problem << "\n";
+        return kBadUsage;
+      }
+    } catch (const ca::SceneError& e) {
+      std::cerr << "crash-arena: " << e.what() << "\n";
+      return 1;
+    }
+  }
+
+  if (!o.dataDir.empty()) ca::DataFolder::Set(o.dataDir);
+  ca::Log::ToFile(ca::DataFolder::path() / "crash-arena.log");
+  ca::GameSettings::Load();
+  if (!o.language.empty()) ca::StringTable::SetLanguage(*ca::StringTable::Parse(o.language));
+  uint32_t seed = o.seed ? *o.seed : (o.headless ? 0u : std::random_device{}());
+  ca::Random::InitState(seed);
+  ca::Autopilot::engaged = o.autopilot;
+  ca::ScreenShotTaker::developerKeys = o.developerKeys;
 
   ca::Engine engine{ca::Engine::Settings{o.contentDir}};
   auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot});
@@ -126,8 +168,6 @@ int runGame(const RunOptions& o) {
 
   startPublisherSdk(o);
 
-  std::optional<ca::RunChoice> run;
-  if (!o.mode.empty()) run = ca::RunChoice{*ca::RunChoice::ParseMode(o.mode), o.level, o.car};
   std::string scene = o.scene;
   if (!run && scene.empty()) {
     const auto& order = engine.scenes().buildOrder();

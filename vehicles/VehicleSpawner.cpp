@@ -5,6 +5,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "drive/CarLookup.h"
 #include "drive/ChaseCamera.h"
 #include "drive/DrivingControls.h"
@@ -125,7 +126,7 @@ void VehicleSpawner::Awake() {
 
 void VehicleSpawner::Start() {
   if (PlayerDataController* store = PlayerDataController::Instance.get(); store && store->playerData) {
-    selectedCarIndex = store->playerData->CurrentSelectedVehicle - 1;
+    selectedCarIndex = static_cast<int>(RecordBounds::CarIndex(*store->playerData, selectableVehicles.size()));
     VehicleSettings::behaviorType = store->playerData->isRacingModeOn ? 1 : 3;
   }
   Spawn();

@@ -239,7 +239,7 @@ class Parser {
 
   void define(int32_t id, size_t at, decltype(ObjectRecord::body) body) {
     if (id == 0) fail(at, "object id 0");
-    defined_.emplace_back(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(at, std::move(body)));
+    defined_.emplace_back(id, ObjectRecord{at, std::move(body)});
   }
 
   PrimitiveType primitiveType(const char* what) {

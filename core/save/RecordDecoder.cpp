@@ -53,11 +53,24 @@ void RecordDecoder::Members::failDuplicateOr(const std::string& otherwise) const
   d_.fail(record_, otherwise);
 }
 
-std::string RecordDecoder::string(const nrbf::Value& v, const nrbf::ObjectRecord& owner, const Where& where) const {
+int32_t RecordDecoder::firstNull(const nrbf::ArrayObject& array) {
+  int32_t i = 0;
+  for (const auto& item : array.items) {
+    if (item.first != i) break;
+    ++i;
+  }
+  return i;
+}
+
+std::string RecordDecoder::string(const nrbf::Value& v, const nrbf::ObjectRecord& owner, const Where& where) {
   if (std::holds_alternative<nrbf::Null>(v)) return {};
   const nrbf::ObjectRecord& record = g_.objects.at(reference(v, owner, where));
-  if (const auto* s = std::get_if<nrbf::StringObject>(&record.body)) return s->text;
-  fail(owner, where.text() + " refers to an object that is not a string");
+  const auto* s = std::get_if<nrbf::StringObject>(&record.body);
+  if (!s) fail(owner, where.text() + " refers to an object that is not a string");
+  if (s->text.size() > textLeft_)
+    fail(owner, where.text() + ": the record's strings add up to more than " + std::to_string(kMaxText >> 20) + " MiB");
+  textLeft_ -= s->text.size();
+  return s->text;
 }
 
 const nrbf::ClassObject& RecordDecoder::expectClass(const nrbf::ObjectRecord& record, const nrbf::ClassLayout& expected,

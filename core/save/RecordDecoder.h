@@ -17,6 +17,10 @@ namespace ca::save {
 // the object that is wrong.
 class RecordDecoder {
  public:
+  // The text a record may hold in all. Objects may share one string, so a
+  // small file could otherwise name one long string a hundred thousand times.
+  static constexpr size_t kMaxText = 16u << 20;
+
   explicit RecordDecoder(const nrbf::Graph& graph);
 
   template <class T>
@@ -105,6 +109,11 @@ class RecordDecoder {
     if (size > array.length)
       fail(record, where.text("._size") + " " + std::to_string(size) + " is more than the " + std::to_string(array.length) +
                        " slots of its array");
+    // The array keeps only its non-null elements, as many as the file's bytes
+    // can hold; a list needs all its first _size, so a longer list has a null
+    // among them, whatever length the array claims.
+    if (static_cast<size_t>(size) > array.items.size())
+      fail(arrayRecord, where.text("[" + std::to_string(firstNull(array)) + "]") + " is null");
     out.reserve(static_cast<size_t>(size));
     for (int32_t i = 0; i < size; ++i) {
       nrbf::Value e = array.at(i);
@@ -119,7 +128,8 @@ class RecordDecoder {
     return out;
   }
 
-  std::string string(const nrbf::Value& v, const nrbf::ObjectRecord& owner, const Where& where) const;
+  static int32_t firstNull(const nrbf::ArrayObject& array);
+  std::string string(const nrbf::Value& v, const nrbf::ObjectRecord& owner, const Where& where);
   const nrbf::ClassObject& expectClass(const nrbf::ObjectRecord& record, const nrbf::ClassLayout& expected,
                                        std::string_view library) const;
   const nrbf::ArrayObject& expectArray(const nrbf::ObjectRecord& record, const nrbf::MemberType& element,
@@ -136,6 +146,7 @@ class RecordDecoder {
 
   const nrbf::Graph& g_;
   std::vector<int32_t> gameLibraries_, coreLibraries_;  // the ids each library name was announced under
+  size_t textLeft_ = kMaxText;
 };
 
 }  // namespace ca::save

@@ -2,7 +2,6 @@
 
 #include "core/PlayerDataSerializeable.h"
 #include "core/PromoDataSrialized.h"
-#include "core/nrbf/NrbfError.h"
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveFile.h"
 #include "engine/base/Log.h"
@@ -11,15 +10,17 @@ namespace ca::save {
 
 template <class T>
 LoadResult RecordFile::Load(const std::filesystem::path& file, T& record) {
+  if (SaveFile::RemoveStaleTemporary(file)) Log::Info("removed the temporary file an unfinished save of " + file.string() + " left");
   std::error_code ec;
   if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return LoadResult::Missing;
   std::string why;
+  // Whatever goes wrong while reading, the store must end up with a record
+  // and the file kept: so every failure, not only the expected kinds, goes
+  // the damaged-file way.
   try {
     record = SaveCodec::Decode<T>(SaveFile::Read(file));
     return LoadResult::Loaded;
-  } catch (const nrbf::NrbfError& e) {
-    why = e.what();
-  } catch (const SaveFileError& e) {
+  } catch (const std::exception& e) {
     why = e.what();
   }
   try {

@@ -11,6 +11,7 @@ class RecordFile {
  public:
   // Reads `file` into `record`. A file that exists but does not hold the
   // record is renamed aside (kept, never deleted) and logged as an error.
+  // A temporary file an unfinished save left is removed first.
   template <class T>
   static LoadResult Load(const std::filesystem::path& file, T& record);
   // Replaces `file` with the record, crash-safely. A failure is logged as an

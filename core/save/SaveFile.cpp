@@ -23,16 +23,26 @@ struct Fd {
   }
 };
 
+std::filesystem::path Temporary(const std::filesystem::path& file) {
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  return temp;
+}
+
 }  // namespace
 
+void SaveFile::CheckSize(const std::filesystem::path& file, uint64_t size) {
+  if (size > kMaxBytes) throw SaveFileError(file.string() + " is " + std::to_string(size) + " bytes, more than a save file can be");
+}
+
 std::vector<uint8_t> SaveFile::Read(const std::filesystem::path& file) {
-  Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+  Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (f.fd < 0) Fail("cannot open", file, errno);
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) Fail("cannot read", file, errno);
   if (!S_ISREG(st.st_mode)) throw SaveFileError(file.string() + " is not a regular file");
-  if (static_cast<uint64_t>(st.st_size) > kMaxBytes)
-    throw SaveFileError(file.string() + " is " + std::to_string(st.st_size) + " bytes, more than a save file can be");
+  CheckSize(file, static_cast<uint64_t>(st.st_size));
   std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
   size_t done = 0;
   while (done < bytes.size()) {
@@ -47,9 +57,12 @@ std::vector<uint8_t> SaveFile::Read(const std::filesystem::path& file) {
 }
 
 void SaveFile::Write(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+  CheckSize(file, bytes.size());
+  std::filesystem::path temp = Temporary(file);
+  // A file or link planted at the temporary name is removed, and the new one
+  // made exclusively: writing through a link would overwrite its target.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) Fail("cannot remove", temp, errno);
+  Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
   if (f.fd < 0) Fail("cannot create", temp, errno);
   auto abandon = [&](const char* what) {
     int error = errno;
@@ -80,6 +93,10 @@ void SaveFile::Write(const std::filesystem::path& file, std::span<const uint8_t>
   // that cannot be flushed is no failure.
   Fd dir{::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+bool SaveFile::RemoveStaleTemporary(const std::filesystem::path& file) {
+  return ::unlink(Temporary(file).c_str()) == 0;
 }
 
 std::filesystem::path SaveFile::MoveAside(const std::filesystem::path& file) {

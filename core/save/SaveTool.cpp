@@ -1,6 +1,5 @@
 #include "core/save/SaveTool.h"
 
-#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 #include "core/save/RecordJson.h"
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveFile.h"
+#include "engine/base/BoundedRead.h"
 
 namespace ca::save {
 namespace {
@@ -37,23 +37,31 @@ int SaveTool::Show(const std::filesystem::path& file, std::ostream& out, std::os
     return 0;
   } catch (const SaveFileError& e) {
     err << kPrefix << e.what() << "\n";
-  } catch (const nrbf::NrbfError& e) {
+  } catch (const std::exception& e) {  // NrbfError, or anything else the bytes cause
     err << kPrefix << file.string() << ": " << e.what() << "\n";
   }
   return kBadInput;
 }
 
 int SaveTool::Write(const std::filesystem::path& file, std::istream& in, std::ostream& err) {
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<std::string> text = ReadAtMost(in, kMaxInput);
+  if (!text) {
+    err << kPrefix << "the input is more than " << (kMaxInput >> 20) << " MiB, more than a save file's JSON can be\n";
+    return kBadInput;
+  }
   std::vector<uint8_t> bytes;
   try {
-    nlohmann::json j = nlohmann::json::parse(text);
+    nlohmann::json j = nlohmann::json::parse(*text);
     if (j.is_object() && j.contains("PromoListList")) bytes = SaveCodec::Encode(SaveCodec::FromJson<PromoDataSrialized>(j));
     else bytes = SaveCodec::Encode(SaveCodec::FromJson<PlayerDataSerializeable>(j));
-  } catch (const nlohmann::json::parse_error& e) {
+    SaveFile::CheckSize(file, bytes.size());
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number out of range
     err << kPrefix << "the input is not JSON: " << e.what() << "\n";
     return kBadInput;
   } catch (const RecordJsonError& e) {
+    err << kPrefix << e.what() << "\n";
+    return kBadInput;
+  } catch (const SaveFileError& e) {
     err << kPrefix << e.what() << "\n";
     return kBadInput;
   }

@@ -12,7 +12,11 @@ class JsonFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads and parses one JSON file (scenes, prefabs, asset files, the build order).
+// Reads and parses one JSON file (scenes, prefabs, asset files, the build
+// order): one no bigger than kMaxJsonBytes and nested at most kMaxJsonNesting
+// deep. Every failure names the file and the place in it.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+inline constexpr size_t kMaxJsonBytes = 64u << 20;  // the generated race scene takes half a megabyte
+inline constexpr size_t kMaxJsonNesting = 128;      // objects and arrays; the race scene has 16
 
 }  // namespace ca

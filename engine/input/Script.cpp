@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/object/Schema.h"
+#include "engine/base/BoundedRead.h"
 
 namespace ca {
 namespace {
@@ -30,6 +31,9 @@ std::string restAfter(const std::string& line, size_t count) {
   return begin == std::string::npos ? "" : line.substr(begin, end - begin + 1);
 }
 
+// A word of a bad line quoted in a message, cut short.
+std::string Shorter(const std::string& what) { return what.size() > 200 ? what.substr(0, 197) + "..." : what; }
+
 }  // namespace
 
 std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::string& fileLabel) {
@@ -43,7 +47,8 @@ std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::str
     std::vector<std::string> w = words(line);
     if (w.empty()) continue;
     auto fail = [&](const std::string& what) -> ScriptError {
-      return ScriptError(fileLabel + ":" + std::to_string(lineNo) + ": " + what + " (in \"" + raw + "\")");
+      std::string shown = raw.size() > 100 ? raw.substr(0, 97) + "..." : raw;
+      return ScriptError(fileLabel + ":" + std::to_string(lineNo) + ": " + Shorter(what) + " (in \"" + shown + "\")");
     };
     ScriptCommand c;
     c.line = lineNo;
@@ -105,11 +110,11 @@ std::vector<ScriptCommand> Script::Parse(const std::string& text, const std::str
 }
 
 std::vector<ScriptCommand> Script::Load(const std::string& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ScriptError(file + ": cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file);
+  std::optional<std::string> text = ReadAtMost(in, kMaxBytes);
+  if (!text) throw ScriptError(file + ": more than " + std::to_string(kMaxBytes >> 20) + " MiB, more than a script can be");
+  return Parse(*text, file);
 }
 
 }  // namespace ca

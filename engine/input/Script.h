@@ -32,7 +32,9 @@ class Script {
  public:
   // Parses a whole script; component types and operations must exist.
   static std::vector<ScriptCommand> Parse(const std::string& text, const std::string& fileLabel);
+  // Reads at most kMaxBytes; a bigger file is a ScriptError.
   static std::vector<ScriptCommand> Load(const std::string& file);
+  static constexpr size_t kMaxBytes = 1u << 20;
 };
 
 }  // namespace ca

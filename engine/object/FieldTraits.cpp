@@ -1,6 +1,8 @@
 #include "engine/object/FieldTraits.h"
 
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 #include "engine/object/GameObject.h"
 
@@ -37,12 +39,31 @@ void FieldTraits<int>::read(const json& j, int& v, ReadContext&) {
   v = j.get<int>();
 }
 
+float ToFloat(const json& j, const char* what) {
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+    throw FieldError(std::string("expected ") + what + " a float can hold, got " + DescribeJson(j));
+  return static_cast<float>(d);
+}
+
+void CheckLimits(const float* values, size_t n, Limits limits) {
+  for (size_t i = 0; i < n; ++i) {
+    float v = values[i];
+    bool low = limits.aboveMin ? !(v > limits.min) : !(v >= limits.min);
+    if (!low && v <= limits.max) continue;
+    std::ostringstream range;
+    range << "expected " << (n > 1 ? "numbers " : "a number ") << (limits.aboveMin ? "above " : "from ") << limits.min
+          << (limits.aboveMin ? " and at most " : " to ") << limits.max << ", got " << v;
+    throw FieldError(range.str());
+  }
+}
+
 void ReadNumbers(const json& j, float* out, size_t minCount, size_t maxCount, const char* what) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
     throw FieldError(std::string("expected ") + what + ", got " + DescribeJson(j));
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) throw FieldError(std::string("expected ") + what + ", got " + DescribeJson(j));
-    out[i] = j[i].get<float>();
+    out[i] = ToFloat(j[i], what);
   }
 }
 

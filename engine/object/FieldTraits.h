@@ -48,11 +48,22 @@ struct FieldTraits<int> {
   static void remap(int&, const RemapTable&) {}
 };
 
+// A JSON number as a float; one beyond the float's range is a FieldError.
+float ToFloat(const json& j, const char* what);
+
+// The range a number setting must lie in: min < v (or min <= v) and v <= max.
+struct Limits {
+  float min, max;
+  bool aboveMin = false;  // min itself is out
+};
+// Throws a FieldError naming the range unless every one of the n values lies in it.
+void CheckLimits(const float* values, size_t n, Limits limits);
+
 template <>
 struct FieldTraits<float> {
   static void read(const json& j, float& v, ReadContext&) {
     if (!j.is_number()) throw FieldError("expected a number, got " + DescribeJson(j));
-    v = j.get<float>();
+    v = ToFloat(j, "a number");
   }
   static json write(float v) { return v; }
   static void remap(float&, const RemapTable&) {}

@@ -54,6 +54,22 @@ class SchemaBuilder {
     return *this;
   }
 
+  // A number setting, or each number of a vector setting, that only makes
+  // sense within `limits`: anything else fails the scene load.
+  template <class C, class F>
+  SchemaBuilder& field(const char* name, F C::*member, Limits limits) {
+    static_assert(std::is_same_v<F, float> || std::is_same_v<F, Vector3>, "limits apply to float and Vector3 settings");
+    field(name, member);
+    info_.fields.back().read = [member, limits](Component& c, const json& j, ReadContext& ctx) {
+      F value{};
+      FieldTraits<F>::read(j, value, ctx);
+      if constexpr (std::is_same_v<F, float>) CheckLimits(&value, 1, limits);
+      else CheckLimits(&value.x, 3, limits);
+      static_cast<T&>(c).*member = value;
+    };
+    return *this;
+  }
+
   template <class C, class R, class... P>
   SchemaBuilder& op(const char* name, R (C::*method)(P...)) {
     static_assert(std::is_base_of_v<C, T> && sizeof...(P) <= 1);

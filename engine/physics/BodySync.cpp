@@ -1,9 +1,11 @@
 #include "engine/physics/BodySync.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BodyBuilder.h"
 #include "engine/physics/BulletMath.h"
@@ -14,6 +16,22 @@
 #include "engine/physics/WheelVehicle.h"
 
 namespace ca {
+namespace {
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool Finite(const Pose& p) {
+  return Finite(p.position) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) &&
+         std::isfinite(p.rotation.w);
+}
+bool Finite(const btRigidBody& b) {
+  const btTransform& t = b.getWorldTransform();
+  const btQuaternion q = t.getRotation();
+  return Finite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w()) &&
+         Finite(b.getLinearVelocity()) && Finite(b.getAngularVelocity());
+}
+
+}  // namespace
 
 BodySync::BodySync(PhysicsWorld& world, PhysicsRegistry& registry, BodyBuilder& builder)
     : world_(world), registry_(registry), builder_(builder) {}
@@ -64,6 +82,7 @@ void BodySync::syncBodies(float dt) {
       rb->physics().preStepCentre = FromBt(body.getCenterOfMassPosition());
       continue;
     }
+    if (Finite(pose)) rb->physics().lastFinitePose = pose;
     if (!(pose == rb->physics().writtenPose)) {  // the transform was set: a teleport
       body.setWorldTransform(placed);
       body.setInterpolationWorldTransform(placed);
@@ -148,6 +167,10 @@ void BodySync::syncOut() {
   for (Rigidbody* rb : registry_.writeOrder) {
     btRigidBody& body = *rb->physics().body;
     if (rb->physics().builtKinematic || body.getActivationState() == ISLAND_SLEEPING) continue;
+    if (!Finite(body)) {
+      recoverNonFinite(*rb);
+      continue;
+    }
     const btTransform& t = body.getWorldTransform();
     Quaternion q = FromBt(t.getRotation());
     Vector3 p = FromBt(t.getOrigin()) - q * rb->physics().comOffset;
@@ -163,6 +186,35 @@ void BodySync::syncOut() {
   }
   for (Rigidbody* rb : registry_.bodies)
     if (rb->physics().vehicle) rb->physics().vehicle->publish();
+}
+
+// Settings the scene loader lets through can still meet forces that blow a
+// body up; rather than carrying NaN into every pose it touches, the body goes
+// back to where it last was whole, at rest.
+void BodySync::recoverNonFinite(Rigidbody& rb) {
+  Rigidbody::Physics& ph = rb.physics();
+  if (!ph.nonFiniteLogged) {
+    ph.nonFiniteLogged = true;
+    Log::Error("Rigidbody on \"" + PathOf(rb.gameObject()) +
+               "\": its position or velocity is no longer a finite number; put back at its last finite pose");
+  }
+  btRigidBody& body = *ph.body;
+  const Pose& pose = ph.lastFinitePose;
+  btTransform placed = ToBt(pose.position + pose.rotation * ph.comOffset, pose.rotation);
+  body.setWorldTransform(placed);
+  body.setInterpolationWorldTransform(placed);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  body.updateInertiaTensor();  // its world inertia came from the broken rotation
+  bullet().updateSingleAabb(&body);
+  body.forceActivationState(ACTIVE_TAG);  // Bullet takes a body with a broken bounding box out of the simulation
+  Transform& tr = rb.transform();
+  tr.setPosition(pose.position);
+  tr.setRotation(pose.rotation);
+  ph.writtenPose = WorldPose(tr);
 }
 
 }  // namespace ca

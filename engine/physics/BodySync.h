@@ -9,6 +9,7 @@ namespace ca {
 class BodyBuilder;
 class Collider;
 class PhysicsWorld;
+class Rigidbody;
 struct PhysicsRegistry;
 
 // Carries poses and settings between the objects and the Bullet world around
@@ -27,6 +28,7 @@ class BodySync {
   void updateStandalone(Collider& c, std::vector<double>& key);
   void updateChild(Collider& c, std::vector<double>& key);
   void refreshLayer(btCollisionObject& o, int layer);
+  void recoverNonFinite(Rigidbody& rb);
   btDiscreteDynamicsWorld& bullet();
 
   PhysicsWorld& world_;

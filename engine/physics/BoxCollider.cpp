@@ -6,12 +6,13 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace ca {
 
 CA_REGISTER_COMPONENT(BoxCollider)
 
-void BoxCollider::DeclareSchema(SchemaBuilder<BoxCollider>& s) { s.inherit<Collider>().field("size", &BoxCollider::size); }
+void BoxCollider::DeclareSchema(SchemaBuilder<BoxCollider>& s) { s.inherit<Collider>().field("size", &BoxCollider::size, kColliderSize); }
 
 namespace {
 Vector3 HalfExtents(Vector3 size, Vector3 scale) {

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace ca {
 
@@ -15,8 +16,8 @@ CA_REGISTER_COMPONENT(CapsuleCollider)
 
 void CapsuleCollider::DeclareSchema(SchemaBuilder<CapsuleCollider>& s) {
   s.inherit<Collider>()
-      .field("radius", &CapsuleCollider::radius)
-      .field("height", &CapsuleCollider::height)
+      .field("radius", &CapsuleCollider::radius, kColliderSize)
+      .field("height", &CapsuleCollider::height, kColliderSize)
       .field("direction", &CapsuleCollider::direction);
 }
 

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace ca {
@@ -11,7 +12,7 @@ CA_REGISTER_COMPONENT(Collider)
 
 void Collider::DeclareSchema(SchemaBuilder<Collider>& s) {
   s.field("isTrigger", &Collider::isTrigger)
-      .field("center", &Collider::center)
+      .field("center", &Collider::center, kColliderCenter)
       .field("friction", &Collider::friction)
       .field("bounciness", &Collider::bounciness);
 }

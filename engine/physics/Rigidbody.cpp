@@ -4,6 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WheelVehicle.h"
 #include "engine/time/Time.h"
@@ -13,7 +14,7 @@ namespace ca {
 CA_REGISTER_COMPONENT(Rigidbody)
 
 void Rigidbody::DeclareSchema(SchemaBuilder<Rigidbody>& s) {
-  s.field("mass", &Rigidbody::mass)
+  s.field("mass", &Rigidbody::mass, kMass)
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag)
       .field("useGravity", &Rigidbody::useGravity)

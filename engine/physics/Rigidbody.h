@@ -94,6 +94,8 @@ class Rigidbody final : public Component {
     std::vector<Collider*> children;  // solid colliders, in compound order
     std::vector<WheelCollider*> wheels;
     Pose writtenPose;  // the pose the last step left (teleport detection)
+    Pose lastFinitePose;         // where a body whose state turns non-finite goes back to
+    bool nonFiniteLogged = false;  // such a body is logged once
     Vector3 preStepVelocity, preStepAngular, preStepCentre;
     int depth = 0;
   };

@@ -6,13 +6,14 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace ca {
 
 CA_REGISTER_COMPONENT(SphereCollider)
 
 void SphereCollider::DeclareSchema(SchemaBuilder<SphereCollider>& s) {
-  s.inherit<Collider>().field("radius", &SphereCollider::radius);
+  s.inherit<Collider>().field("radius", &SphereCollider::radius, kColliderSize);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -13,8 +14,8 @@ namespace ca {
 CA_REGISTER_COMPONENT(WheelCollider)
 
 void WheelCollider::DeclareSchema(SchemaBuilder<WheelCollider>& s) {
-  s.field("radius", &WheelCollider::radius)
-      .field("mass", &WheelCollider::mass)
+  s.field("radius", &WheelCollider::radius, kRadius)
+      .field("mass", &WheelCollider::mass, kMass)
       .field("suspensionDistance", &WheelCollider::suspensionDistance)
       .field("suspensionSpring", &WheelCollider::suspensionSpring)
       .field("suspensionDamper", &WheelCollider::suspensionDamper)

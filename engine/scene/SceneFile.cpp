@@ -62,6 +62,7 @@ json SceneFile::loadScene(const std::string& sceneName) {
     throw SceneError(file.string() + ": expected an object with an \"objects\" array");
   json& objects = doc["objects"];
   std::vector<std::string> stack;
+  objects_ = 0;
   for (json& node : objects) expand(node, file.string(), "", stack);
   return objects;
 }
@@ -76,14 +77,23 @@ const json& SceneFile::rawPrefab(const std::string& prefabName) {
 }
 
 void SceneFile::expand(json& node, const std::string& file, const std::string& parentPath, std::vector<std::string>& stack) {
-  if (!node.is_object()) throw SceneError(file + ": under \"" + parentPath + "\": expected an object node, got " + node.dump());
+  if (!node.is_object()) {
+    std::string shown = node.dump();
+    if (shown.size() > 80) shown = shown.substr(0, 77) + "...";
+    throw SceneError(file + ": under \"" + parentPath + "\": expected an object node, got " + shown);
+  }
   std::string path = childPath(parentPath, node);
+  if (++objects_ > kMaxObjects)
+    throw SceneError(file + ": object \"" + path + "\": more than " + std::to_string(kMaxObjects) + " objects once prefabs are expanded");
   if (node.contains("prefab")) {
     if (!node["prefab"].is_string()) throw SceneError(file + ": object \"" + path + "\": \"prefab\": expected a prefab name");
     json instance = node;
     std::string name = instance["prefab"].get<std::string>();
     if (std::find(stack.begin(), stack.end(), name) != stack.end())
       throw SceneError(file + ": object \"" + path + "\": prefab \"" + name + "\" contains itself");
+    if (stack.size() >= kMaxPrefabNesting)
+      throw SceneError(file + ": object \"" + path + "\": prefab \"" + name + "\": prefabs nested more than " +
+                       std::to_string(kMaxPrefabNesting) + " deep");
     std::filesystem::path prefabFile = contentDir_ / "prefabs" / (name + ".json");
     json expanded;
     try {

@@ -23,13 +23,20 @@ class SceneFile {
   // The scene's root nodes, prefabs expanded. Throws SceneError.
   nlohmann::json loadScene(const std::string& sceneName);
   std::filesystem::path scenePath(const std::string& sceneName) const;
+  // A JSON file of the content (see ReadJsonFile); every failure is a
+  // SceneError naming the file and the place in it.
   static nlohmann::json ReadJson(const std::filesystem::path& file);
+  static constexpr size_t kMaxPrefabNesting = 16;  // prefabs inside prefabs
+  // Objects of a scene once its prefabs are expanded: prefabs of many copies
+  // of prefabs would otherwise multiply without bound. The race scene has 3,000.
+  static constexpr size_t kMaxObjects = 100000;
 
  private:
   void expand(nlohmann::json& node, const std::string& file, const std::string& path, std::vector<std::string>& stack);
   const nlohmann::json& rawPrefab(const std::string& prefabName);
   std::filesystem::path contentDir_;
   std::map<std::string, nlohmann::json> prefabCache_;
+  size_t objects_ = 0;  // expanded so far in this load
 };
 
 }  // namespace ca

@@ -9,6 +9,7 @@
 #include "core/PromoDataSrialized.h"
 #include "core/nrbf/NrbfError.h"
 #include "core/save/SaveCodec.h"
+#include "support/SaveShapes.h"
 
 using namespace ca;
 using save::SaveCodec;
@@ -24,7 +25,10 @@ std::vector<std::vector<uint8_t>> Seeds() {
   many.CarsList.resize(20);  // a run of 12 nulls
   PromoDataSrialized promo;
   promo.PromoListList = {{1, "https://example.org/a", false}, {2, "https://example.org/a", true}, {3, "é", false}};
-  return {SaveCodec::Encode(p), SaveCodec::Encode(many), SaveCodec::Encode(promo)};
+  PlayerDataSerializeable multiNull;
+  multiNull.envioronmentList.resize(513);  // 511 nulls: one ObjectNullMultiple record
+  return {SaveCodec::Encode(p), SaveCodec::Encode(many), SaveCodec::Encode(promo), SaveCodec::Encode(multiNull),
+          save_shapes::HugeCarList(), save_shapes::HugeCarList(40)};
 }
 
 // Reads like the stores and the save tool do; anything but an NrbfError escapes.

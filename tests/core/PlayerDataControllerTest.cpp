@@ -181,7 +181,7 @@ TEST_F(PlayerDataControllerTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
   {
     LogCapture log;
     store.Save();
-    EXPECT_EQ(log.count("error: saving failed, the previous file is kept: cannot create " + file().string() + ".tmp"), 1);
+    EXPECT_EQ(log.count("error: saving failed, the previous file is kept: cannot remove " + file().string() + ".tmp"), 1);
   }
   EXPECT_EQ(TempDir::Read(file()), before);
 

@@ -67,6 +67,19 @@ TEST_F(SpawnerTest, TheStoreChoosesTheCarAndTheHandling) {
   EXPECT_EQ(VehicleSettings::behaviorType, 4);
 }
 
+TEST_F(SpawnerTest, ACarNumberBeyondTheSceneIsClampedAndKeptInTheRecord) {
+  for (auto [chosen, expected] : {std::pair{99, "Green"}, std::pair{0, "Red"}, std::pair{-5, "Red"}}) {
+    SCOPED_TRACE(chosen);
+    Load(Mode::LEVEL, 1, /*store=*/true);
+    record().CurrentSelectedVehicle = chosen;
+    LogCapture log;
+    Frame();
+    EXPECT_EQ(PlayerCar().name, expected);
+    EXPECT_EQ(record().CurrentSelectedVehicle, chosen);
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
+  }
+}
+
 TEST_F(SpawnerTest, SpawningAnotherCarParksTheOldOne) {
   Load(Mode::LEVEL, 1);
   Frame();

@@ -1,0 +1,35 @@
+// Fuzz target: the save file reader as the stores and `save show` use it. Any
+// input must read as a record or fail with NrbfError; a record read must
+// write back to bytes that read as the same record.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/PlayerDataSerializeable.h"
+#include "core/PromoDataSrialized.h"
+#include "core/nrbf/NrbfError.h"
+#include "core/save/SaveCodec.h"
+
+namespace {
+
+template <class T>
+void RoundTrip(const ca::nrbf::Graph& graph) {
+  using ca::save::SaveCodec;
+  T record = SaveCodec::Decode<T>(graph);
+  (void)SaveCodec::ToJson(record).dump();
+  std::vector<uint8_t> bytes = SaveCodec::Encode(record);
+  if (SaveCodec::Encode(SaveCodec::Decode<T>(bytes)) != bytes) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try {
+    ca::nrbf::Graph graph = ca::save::SaveCodec::Parse(std::span<const uint8_t>(data, size));
+    const auto* root = std::get_if<ca::nrbf::ClassObject>(&graph.root().body);
+    if (root && root->layout->name == ca::PromoDataSrialized::ClassName) RoundTrip<ca::PromoDataSrialized>(graph);
+    else RoundTrip<ca::PlayerDataSerializeable>(graph);
+  } catch (const ca::nrbf::NrbfError&) {
+  }
+  return 0;
+}
