@@ -194,7 +194,8 @@ void SdlInput::handle(const SDL_Event& e) {
       if (it != controllers_.end()) {
         SDL_GameControllerClose(it->second);
         controllers_.erase(it);
-        for (const char* axis : {"Horizontal", "Vertical", "Handbrake", "Boost", "Tilt"}) Input::SetAxis(axis, 0);
+        for (const char* axis : {"Horizontal", "Vertical", "Handbrake", "Boost", "Tilt", "LookHorizontal", "LookVertical"})
+          Input::SetAxis(axis, 0);
       }
       break;
     }
@@ -222,7 +223,7 @@ void SdlInput::handle(const SDL_Event& e) {
 
 void SdlInput::feedControllers() {
   if (controllers_.empty()) return;
-  float h = 0, v = 0, brake = 0, boost = 0;
+  float h = 0, v = 0, brake = 0, boost = 0, lookH = 0, lookV = 0;
   for (auto& [id, c] : controllers_) {
     auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) ? 1.0f : 0.0f; };
     float stick = AxisValue(c, SDL_CONTROLLER_AXIS_LEFTX);
@@ -234,12 +235,17 @@ void SdlInput::feedControllers() {
     v = stronger(v, stronger(drive, padDrive));
     brake = std::max({brake, button(SDL_CONTROLLER_BUTTON_A), button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)});
     boost = std::max({boost, button(SDL_CONTROLLER_BUTTON_X), button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)});
+    // The right stick looks around (right and up positive), as the garage's orbit camera reads it.
+    lookH = stronger(lookH, AxisValue(c, SDL_CONTROLLER_AXIS_RIGHTX));
+    lookV = stronger(lookV, -AxisValue(c, SDL_CONTROLLER_AXIS_RIGHTY));
   }
-  if (h != 0 || v != 0 || brake != 0 || boost != 0) Input::SetLastDevice(InputDevice::Gamepad);
+  if (h != 0 || v != 0 || brake != 0 || boost != 0 || lookH != 0 || lookV != 0) Input::SetLastDevice(InputDevice::Gamepad);
   Input::SetAxis("Horizontal", h);
   Input::SetAxis("Vertical", v);
   Input::SetAxis("Handbrake", brake);
   Input::SetAxis("Boost", boost);
+  Input::SetAxis("LookHorizontal", lookH);
+  Input::SetAxis("LookVertical", lookV);
 }
 
 // The "Tilt" axis: the stronger lean of the device and of any controller

@@ -1,6 +1,7 @@
 // Whole runs of the real game as a player starts them from the command line,
 // checked from the outside: the car the save chose, the end of the run, the
-// save file afterwards, and a lap race against rivals.
+// save file afterwards, a lap race against rivals, and a car bought in the
+// garage driving the race.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,6 +129,67 @@ TEST(EndToEnd, AfterTheFinishACameraShowsTheCarAndTheEffectUntilTheResultScreen)
     EXPECT_LT(unseen, 20) << "frames of " << frames << " without the car and the effect in view";
   }
   ca::Autopilot::engaged = false;
+}
+
+// The garage as a player meets it: a record that can afford car 2 buys it
+// with gold, goes on to a race and the race spawns car 2; the garage then
+// shows car 2 with its bars in the state dump.
+TEST(EndToEnd, BuyingCar2WithGoldInTheGarageTakesItIntoTheRace) {
+  TempDir data;
+  std::string dataDir = "--data-dir '" + data.path().string() + "'";
+  std::string save = (data / "GameState.Gd").string();
+
+  // The first start writes the default save; an earlier run left 800 gold.
+  ASSERT_EQ(RunProgram("--headless --frames 1 " + dataDir).code, 0);
+  ProgramResult shown = RunProgram("save show '" + save + "'");
+  ASSERT_EQ(shown.code, 0) << shown.why();
+  nlohmann::json record = JsonOf(shown);
+  ASSERT_EQ(record["CarsList"][1]["isLocked"], true);
+  int price = record["CarsList"][1]["UnlockPrice"];
+  record["PlayerGold"] = price + 300;
+  std::ofstream(data / "rich.json") << record.dump();
+  ASSERT_EQ(RunProgram("save write '" + save + "' < '" + (data / "rich.json").string() + "'").code, 0);
+
+  // In the garage: on to car 2, buy it on the way to the modes, then drive the mega ramp.
+  std::ofstream(data / "buy.txt") << "tap MenuCanvas/Menus/MainMenu/Play\n"
+                                     "tap MenuCanvas/Menus/Garage/NextCar\n"
+                                     "wait 2\n"
+                                     "tap MenuCanvas/Menus/Garage/Next\n"
+                                     "tap MenuCanvas/Popups/CarUnlock/Box/Face/Confirm\n"
+                                     "tap MenuCanvas/Menus/Garage/Next\n"
+                                     "tap MenuCanvas/Menus/ModeSelection/Mode3\n"
+                                     "wait 4\n"
+                                     "quit\n";
+  ProgramResult run = RunProgram("--headless --seed 0 --script '" + (data / "buy.txt").string() + "' --dump-state " + dataDir);
+  ASSERT_EQ(run.code, 0) << run.why();
+  nlohmann::json dump = JsonOf(run);
+  ASSERT_TRUE(dump.is_object()) << run.out;
+  EXPECT_EQ(dump["scene"], "Crash_Arena_Env");
+  EXPECT_EQ(dump["race"]["playerCar"], "Car2");
+  EXPECT_EQ(dump["playerData"]["PlayerGold"], 300);
+
+  // Back in the garage the bought car shows, with its bars.
+  std::ofstream(data / "look.txt") << "tap MenuCanvas/Menus/MainMenu/Play\n"
+                                      "wait 3\n"
+                                      "quit\n";
+  ProgramResult look = RunProgram("--headless --script '" + (data / "look.txt").string() + "' --dump-state " + dataDir);
+  ASSERT_EQ(look.code, 0) << look.why();
+  nlohmann::json menus = JsonOf(look)["menus"];
+  ASSERT_TRUE(menus.is_object()) << look.out;
+  EXPECT_EQ(menus["menu"], "VEHICLE_MENU");
+  EXPECT_EQ(menus["garageCar"], 2);
+  float speed = record["CarsList"][1]["Speed"];
+  ASSERT_EQ(menus["garageBars"]["speed"].size(), 2u);
+  EXPECT_FLOAT_EQ(menus["garageBars"]["speed"][1].get<float>(), speed / 220) << "the current value";
+  EXPECT_FLOAT_EQ(menus["garageBars"]["speed"][0].get<float>(), (speed + speed * 10 / 100) / 220) << "after one more upgrade";
+  for (const char* bar : {"acceleration", "control", "n2o"}) EXPECT_EQ(menus["garageBars"][bar].size(), 2u) << bar;
+
+  ProgramResult after = RunProgram("save show '" + save + "'");
+  ASSERT_EQ(after.code, 0) << after.why();
+  nlohmann::json kept = JsonOf(after);
+  EXPECT_EQ(kept["CarsList"][1]["isLocked"], false);
+  EXPECT_EQ(kept["PlayerGold"], 300);
+  EXPECT_EQ(kept["CurrentSelectedVehicle"], 2);
 }
 
 }  // namespace

@@ -197,9 +197,9 @@ TEST_F(PlayerDataControllerTest, TheStoreSurvivesSceneLoadsAndASecondStoreGivesW
   TempContent content;
   content.file("scenes/build.json", R"({"scenes": ["UIScene", "Other"]})");
   content.file("scenes/UIScene.json", std::string(std::istreambuf_iterator<char>(std::ifstream(CA_CONTENT_DIR "/scenes/UIScene.json").rdbuf()), {}));
-  for (const auto& prefab : std::filesystem::directory_iterator(CA_CONTENT_DIR "/prefabs"))  // the scene places some
-    std::filesystem::copy_file(prefab.path(), content.dir() / "prefabs" / prefab.path().filename());
-  std::filesystem::copy(CA_CONTENT_DIR "/sprites", content.dir() / "sprites");  // the menus' pictures
+  // The menus' pictures and the garage's cars with what they are made of.
+  for (const char* folder : {"sprites", "prefabs", "animations", "meshes", "materials", "textures"})
+    std::filesystem::copy(std::string(CA_CONTENT_DIR) + "/" + folder, content.dir() / folder);
   content.scene("Other", R"({"objects": [{"name": "Thing"}]})");
   engine = std::make_unique<Engine>(Engine::Settings{content.dir()});
   engine->scenes().loadNow("UIScene");

@@ -77,7 +77,7 @@ TEST_F(PromoIconTest, AMissingPictureOrADamagedFileIsLoggedAndTheMenusStillOpen)
   std::filesystem::create_directories(copy / "scenes");
   for (const char* scene : {"build.json", "UIScene.json"})
     std::filesystem::copy(std::string(CA_CONTENT_DIR) + "/scenes/" + scene, copy / "scenes" / scene);
-  for (const char* folder : {"sprites", "prefabs"})  // the menus' pictures and the objects the scene places
+  for (const char* folder : {"sprites", "prefabs", "animations", "meshes", "materials", "textures"})
     std::filesystem::copy(std::string(CA_CONTENT_DIR) + "/" + folder, copy / folder);
   std::filesystem::remove(copy / "sprites" / "Promo3.png");
   content = copy.path();
