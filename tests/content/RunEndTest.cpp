@@ -38,7 +38,7 @@ TEST_F(RunEnd, AnAutopilotWinOfLevelOnePaysUnlocksLevelTwoAndSaves) {
   ASSERT_TRUE(dump.is_object()) << r.out;
   EXPECT_EQ(dump["race"]["resultVariant"], "won");
   EXPECT_GE(dump["race"]["starsShown"].get<int>(), 1);
-  EXPECT_EQ(dump["ads"]["requests"]["white"], 1) << "the result screen's white ad";
+  EXPECT_EQ(dump["ads"]["requests"]["white"], 2) << "the main menu's white ad on the way in and the result screen's";
 
   ProgramResult shown = RunProgram("save show '" + (data / "GameState.Gd").string() + "'");
   ASSERT_EQ(shown.code, 0) << shown.why();
@@ -54,6 +54,20 @@ TEST_F(RunEnd, AnAutopilotWinOfLevelOnePaysUnlocksLevelTwoAndSaves) {
   EXPECT_GE(saved["StarsList"][0].get<int>(), 1);
   EXPECT_EQ(saved["LastUnlockedRaceModeLevel"], 1) << "the mega fields stay";
   EXPECT_EQ(saved["StarsList"][0], dump["race"]["starsShown"]);
+}
+
+TEST_F(RunEnd, AWinOfAnotherLevelFromTheCommandLineIsRecordedUnderThatLevel) {
+  ProgramResult r = RunProgram("--mode LEVEL --level 2 --autopilot --seconds 45 " + base());
+  ASSERT_EQ(r.code, 0) << r.why();
+  ASSERT_EQ(DumpOf(r)["race"]["resultVariant"], "won") << r.out;
+  ProgramResult shown = RunProgram("save show '" + (data / "GameState.Gd").string() + "'");
+  ASSERT_EQ(shown.code, 0) << shown.why();
+  nlohmann::json saved = nlohmann::json::parse(shown.out, nullptr, false);
+  ASSERT_TRUE(saved.is_object()) << shown.out;
+  EXPECT_GE(saved["StarsList"][1].get<int>(), 1);
+  EXPECT_EQ(saved["StarsList"][0], 0) << "nothing goes under level 1";
+  EXPECT_EQ(saved["currentSelectLevel"], 2);
+  EXPECT_EQ(saved["LastUnlockedLevel"], 1) << "a level played out of turn unlocks nothing";
 }
 
 // Level 3 is a timed mission; five hits lose it at once.
@@ -83,7 +97,7 @@ TEST_F(RunEnd, ALostRunGoesOnWithARewardAndStaysOnTheOfferWithoutOne) {
     EXPECT_EQ(dump["timeScale"], c.revived ? 1.0 : 0.001f);
     EXPECT_EQ(dump["ads"]["pendingReward"], !c.revived);
     EXPECT_EQ(dump["ads"]["requests"]["rewarded"], 1);
-    EXPECT_EQ(dump["ads"]["requests"]["white"], 1) << "the offer's white ad";
+    EXPECT_EQ(dump["ads"]["requests"]["white"], 2) << "the main menu's white ad on the way in and the offer's";
     EXPECT_EQ(dump["ads"]["sdkStarted"], std::string(c.ads) != "off");
     EXPECT_EQ(dump["race"]["resultVariant"], nullptr);
     if (std::string(c.ads) == "off") {
@@ -141,8 +155,7 @@ TEST_F(RunEnd, InAWindowThePlayerTapsThroughTheResultScreen) {
   ASSERT_TRUE(dump.is_object()) << r.out;
   EXPECT_EQ(dump["race"]["resultVariant"], "failed");
   EXPECT_GE(dump["race"]["starsShown"].get<int>(), 1) << "a loss still records its stars";
-  // Under the record's selected level, which --level leaves at 1.
-  EXPECT_EQ(dump["race"]["starsShown"], dump["playerData"]["StarsList"][0]);
+  EXPECT_EQ(dump["race"]["starsShown"], dump["playerData"]["StarsList"][2]) << "under the level played";
   EXPECT_EQ(dump["playerData"]["PlayerGold"], 300) << "the skip was taken back";
 
   auto image = ca::Texture::FromFile(shot);
