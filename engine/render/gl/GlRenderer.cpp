@@ -25,7 +25,6 @@
 namespace ca::gl {
 
 namespace {
-constexpr GLint kLit = 0, kUnlit = 1;
 const Color kDefaultAmbient{0.4f, 0.4f, 0.45f, 1};
 
 // Frustum planes (a, b, c, d) from a view-projection matrix; inside when a·x + b·y + c·z + d >= 0.
@@ -62,14 +61,11 @@ struct GlRenderer::Item {
   Matrix4 model;
   std::array<float, 9> normal;
   float distance;
-  bool receivesShadows;
+  unsigned features;  // of the mesh shader
 };
 
 GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
-  mesh_ = std::make_unique<GlProgram>("mesh", WithHeader(kMeshVertex, Dialect::Desktop330, false),
-                                      WithHeader(kMeshFragment, Dialect::Desktop330, true));
-  sky_ = std::make_unique<GlProgram>("sky", WithHeader(kSkyVertex, Dialect::Desktop330, false),
-                                     WithHeader(kSkyFragment, Dialect::Desktop330, true));
+  meshProgram(kMeshLit);  // the one every scene uses, so ok() can tell
   shadowMap_ = std::make_unique<GlShadowMap>();
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
@@ -90,29 +86,149 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &particleEbo_);
+  glDeleteRenderbuffers(2, sceneRb_);
+  glDeleteFramebuffers(1, &sceneFbo_);
 }
 
-bool GlRenderer::ok() const { return mesh_->valid() && sky_->valid(); }
+void GlRenderer::setQuality(const RenderQuality& quality) {
+  quality_ = quality;
+  quality_.renderScale = std::clamp(quality_.renderScale, 0.25f, 1.0f);
+  SetMaxAnisotropy(quality_.anisotropy);
+}
+
+bool GlRenderer::ok() const { return meshPrograms_[kMeshLit] && meshPrograms_[kMeshLit]->valid(); }
+
+GlProgram& GlRenderer::meshProgram(unsigned features) {
+  std::unique_ptr<GlProgram>& p = meshPrograms_[features];
+  if (!p) {
+    std::string defines = MeshDefines(features);
+    p = std::make_unique<GlProgram>("mesh", WithHeader(kMeshVertex, Dialect::Desktop330, false, defines),
+                                    WithHeader(kMeshFragment, Dialect::Desktop330, true, defines));
+  }
+  return *p;
+}
+
+GlProgram& GlRenderer::skyProgram(unsigned features) {
+  std::unique_ptr<GlProgram>& p = skyPrograms_[features];
+  if (!p) {
+    std::string defines = SkyDefines(features);
+    p = std::make_unique<GlProgram>("sky", WithHeader(kSkyVertex, Dialect::Desktop330, false, defines),
+                                    WithHeader(kSkyFragment, Dialect::Desktop330, true, defines));
+  }
+  return *p;
+}
+
+unsigned GlRenderer::meshFeatures(const Material& m, bool lit, bool receivesShadows) const {
+  unsigned f = fog_.on ? kMeshFog : 0;
+  if (m.worldScale > 0) f |= kMeshWorldUv;
+  if (lit) f |= kMeshLit | (receivesShadows ? shadowFeatures_ : 0);
+  return f;
+}
+
+void GlRenderer::useMeshProgram(unsigned features) {
+  GlProgram& p = meshProgram(features);
+  glUseProgram(p.id());
+  if (programFrame_[features] == frame_) return;
+  // A program gets the frame's values the first time it draws in the frame.
+  programFrame_[features] = frame_;
+  const MeshFrame& m = meshFrame_;
+  glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, m.viewProjection.data());
+  glUniform1i(p.uniform("uTexture"), 0);
+  glUniform1i(p.uniform("uShadowMap"), 1);
+  glUniform1i(p.uniform("uDynamicShadowMap"), 2);
+  glUniformMatrix4fv(p.uniform("uWorldToShadow"), 1, GL_FALSE, m.worldToShadow.data());
+  glUniformMatrix4fv(p.uniform("uWorldToDynamicShadow"), 1, GL_FALSE, m.worldToDynamicShadow.data());
+  glUniform1f(p.uniform("uShadowTexel"), m.shadowTexel);
+  glUniform1f(p.uniform("uDynamicShadowTexel"), m.dynamicShadowTexel);
+  glUniform3f(p.uniform("uLightDirection"), m.lightDirection.x, m.lightDirection.y, m.lightDirection.z);
+  glUniform3f(p.uniform("uLightColor"), m.light.r, m.light.g, m.light.b);
+  glUniform3f(p.uniform("uAmbient"), m.ambient.r, m.ambient.g, m.ambient.b);
+  glUniform3f(p.uniform("uEye"), m.eye.x, m.eye.y, m.eye.z);
+  setFog(p);
+}
+
+void GlRenderer::setProfiling(bool on) {
+  profiling_ = on;
+  profile_ = {};
+}
+
+void GlRenderer::endPart(double& part) {
+  if (!profiling_) return;
+  glFinish();
+  auto now = std::chrono::steady_clock::now();
+  part += std::chrono::duration<double>(now - partStart_).count();
+  partStart_ = now;
+}
 
 void GlRenderer::render() {
+  if (profiling_) {
+    glFinish();
+    partStart_ = std::chrono::steady_clock::now();
+    ++profile_.frames;
+  }
   window_.drawableSize(Screen::width, Screen::height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawFrame(Screen::width, Screen::height);
   window_.swap();
+  endPart(profile_.swapSeconds);
+}
+
+bool GlRenderer::bindSceneTarget(int width, int height) {
+  if (sceneFbo_ && width == sceneTargetWidth_ && height == sceneTargetHeight_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+  }
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(2, sceneRb_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneRb_[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneRb_[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneRb_[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneRb_[1]);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("render scale: the graphics driver cannot draw offscreen; the view is drawn at full size");
+    sceneTargetWidth_ = sceneTargetHeight_ = -1;
+    return false;
+  }
+  sceneTargetWidth_ = width;
+  sceneTargetHeight_ = height;
+  return true;
 }
 
 void GlRenderer::drawFrame(int width, int height) {
-  glViewport(0, 0, width, height);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  stats_ = {};
+  // The 3D view at a fraction of the size, scaled up into the target; the overlays at full size.
+  int sw = std::max(1, static_cast<int>(std::lround(width * quality_.renderScale)));
+  int sh = std::max(1, static_cast<int>(std::lround(height * quality_.renderScale)));
+  bool scaled = (sw != width || sh != height) && sceneTargetWidth_ != -1 && bindSceneTarget(sw, sh);
+  if (!scaled) sw = width, sh = height;
+  stats_.sceneWidth = sw;
+  stats_.sceneHeight = sh;
+  glViewport(0, 0, sw, sh);
   Camera* camera = Camera::main();
   Color bg = camera ? camera->backgroundColor : Color::black();
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats_ = {};
-  if (camera && ok()) drawScene(*camera, width, height);
+  if (camera && ok()) drawScene(*camera, sw, sh);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
+  glViewport(0, 0, width, height);
+  endPart(profile_.sceneSeconds);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   for (RenderOverlay* o : overlays_) o->paint(width, height);
+  endPart(profile_.overlaySeconds);
 }
 
 void GlRenderer::setBlend(const Material& m) {
@@ -129,10 +245,10 @@ void GlRenderer::setBlend(const Material& m) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::useMaterial(const Material& m, GLint mode) {
-  glUniform4f(mesh_->uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1i(mesh_->uniform("uMode"), mode);
-  glUniform4f(mesh_->uniform("uTextureScaleOffset"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+void GlRenderer::useMaterial(GlProgram& program, const Material& m) {
+  glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1f(program.uniform("uWorldScale"), m.worldScale);
+  glUniform4f(program.uniform("uTextureScaleOffset"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
               m.mainTextureOffset.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, Upload(m.mainTexture ? *m.mainTexture.get() : *white_));
@@ -146,54 +262,129 @@ void GlRenderer::useMaterial(const Material& m, GLint mode) {
   }
 }
 
+GlRenderer::Fog GlRenderer::FogOf(const RenderSettings* settings, bool effects) {
+  Fog f;
+  f.on = settings && settings->fog && effects;
+  if (!f.on) return f;
+  f.density = settings->fogDensity;
+  f.heightFalloff = settings->fogHeightFalloff;
+  f.most = std::clamp(settings->fogMax, 0.0f, 1.0f);
+  f.start = settings->fogStartDistance;
+  f.color = settings->fogColor;
+  return f;
+}
+
+void GlRenderer::setFog(GlProgram& program) {
+  glUniform3f(program.uniform("uFog"), fog_.density, fog_.heightFalloff, fog_.most);
+  glUniform3f(program.uniform("uFogColor"), fog_.color.r, fog_.color.g, fog_.color.b);
+  glUniform1f(program.uniform("uFogStart"), fog_.start);
+}
+
 void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect) {
-  glUseProgram(sky_->id());
+  bool clouds = sky.cloudTexture && quality_.effects;
+  GlProgram& program = skyProgram((sky.mainTexture ? kSkyTexture : 0) | (clouds ? kSkyClouds : 0) | (fog_.on ? kSkyFog : 0));
+  if (!program.valid()) return;
+  glUseProgram(program.id());
+  setFog(program);
   const Transform& t = camera.transform();
   Vector3 f = t.forward(), r = t.right(), u = t.up();
   float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
-  glUniform3f(sky_->uniform("uForward"), f.x, f.y, f.z);
-  glUniform3f(sky_->uniform("uRight"), r.x, r.y, r.z);
-  glUniform3f(sky_->uniform("uUp"), u.x, u.y, u.z);
-  glUniform2f(sky_->uniform("uTanHalf"), tanY * aspect, tanY);
-  auto color = [&](const char* name, Color c) { glUniform4f(sky_->uniform(name), c.r, c.g, c.b, c.a); };
+  glUniform3f(program.uniform("uForward"), f.x, f.y, f.z);
+  glUniform3f(program.uniform("uRight"), r.x, r.y, r.z);
+  glUniform3f(program.uniform("uUp"), u.x, u.y, u.z);
+  glUniform2f(program.uniform("uTanHalf"), tanY * aspect, tanY);
+  auto color = [&](const char* name, Color c) { glUniform4f(program.uniform(name), c.r, c.g, c.b, c.a); };
   color("uTop", sky.color);
   color("uHorizon", sky.horizonColor);
   color("uGround", sky.groundColor);
-  glUniform1i(sky_->uniform("uHasTexture"), sky.mainTexture ? 1 : 0);
-  glUniform1i(sky_->uniform("uTexture"), 0);
+  glUniform1i(program.uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, Upload(sky.mainTexture ? *sky.mainTexture.get() : *white_));
-  glDisable(GL_DEPTH_TEST);
+  glUniform1i(program.uniform("uClouds"), 1);
+  glUniform1f(program.uniform("uCloudScale"), sky.cloudScale);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, Upload(clouds ? *sky.cloudTexture.get() : *white_));
+  glActiveTexture(GL_TEXTURE0);
+  // At the far plane, after the opaque meshes: only the pixels they left bare are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
   Matrix4 viewProjection = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
   Light* sun = Light::sun();
-  bool shadows = sun && sun->shadows != LightShadows::None && shadowMap_->ok();
+  bool shadows = sun && sun->shadows != LightShadows::None && quality_.shadows && shadowMap_->ok();
+  const std::vector<StaticBatches::Batch>& batches = batches_.current();
   if (shadows) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    stats_.shadowCasters = shadowMap_->render(*sun, camera, aspect);
+    endPart(profile_.sceneSeconds);  // the clear
+    stats_.shadowCasters = shadowMap_->render(*sun, camera, aspect, batches, batches_.generation());
+    stats_.staticShadowsDrawn = shadowMap_->staticDrawnLastTime();
+    stats_.dynamicShadowCasters = shadowMap_->dynamicDrawnLastTime();
+    endPart(profile_.shadowSeconds);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
   }
   RenderSettings* settings = RenderSettings::active();
-  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) drawSky(*settings->skybox.get(), camera, aspect);
+
+  // The frame's values, given to each mesh program as it first draws.
+  ++frame_;
+  fog_ = FogOf(settings, quality_.effects);
+  // With no moving caster near, its map is empty: its taps are saved.
+  shadowFeatures_ = shadows ? kMeshShadowed | (stats_.dynamicShadowCasters > 0 ? kMeshMovingShadows : 0u) |
+                                  (quality_.softShadows ? kMeshSoftShadows : 0u)
+                            : 0u;
+  MeshFrame& frame = meshFrame_;
+  frame.viewProjection = viewProjection;
+  if (shadows) {
+    const GlShadowMap::Map& st = shadowMap_->staticMap();
+    const GlShadowMap::Map& dy = shadowMap_->dynamicMap();
+    frame.worldToShadow = st.worldToMap;
+    frame.worldToDynamicShadow = dy.worldToMap;
+    frame.shadowTexel = 1.0f / static_cast<float>(st.resolution);
+    frame.dynamicShadowTexel = 1.0f / static_cast<float>(dy.resolution);
+  }
+  frame.lightDirection = sun ? sun->transform().forward() : Vector3::down();
+  frame.light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity}
+                    : Color::black();
+  frame.ambient = settings ? settings->ambientLight : kDefaultAmbient;
+  frame.eye = camera.transform().position();
 
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
-  Vector3 eye = camera.transform().position();
+  Vector3 eye = frame.eye;
   auto planes = FrustumPlanes(viewProjection);
   opaque_.clear();
   blended_.clear();
+  const std::array<float, 9> identityNormal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  auto add = [&](const GlMesh* mesh, const Material* material, const Matrix4& model, const std::array<float, 9>& normal,
+                 float distance, bool receivesShadows) {
+    Item item{mesh, material, model, normal, distance, meshFeatures(*material, material->shader == Shader::Lit, receivesShadows)};
+    (material->blends() ? blended_ : opaque_).push_back(item);
+  };
+  for (const StaticBatches::Batch& b : batches) {
+    float radius = b.bounds.extents.magnitude();
+    float distance = Vector3::Distance(eye, b.bounds.center);
+    if (distance - radius > camera.cullDistance(b.layer) || !SphereVisible(planes, b.bounds.center, radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    const GlMesh* mesh = Upload(*b.mesh);
+    if (!mesh) continue;
+    add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.receiveShadows);
+    ++stats_.batches;
+  }
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
     MeshFilter* f = r->filter();
-    if (!f || !f->mesh) continue;
+    if (!f || !f->mesh || r->isStatic) continue;
     const Transform& t = r->transform();
     Quaternion rotation = t.rotation();
     Vector3 scale = t.lossyScale();
@@ -207,30 +398,23 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*f->mesh.get());
     if (!mesh) continue;
-    Item item{mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance,
-              shadows && r->receiveShadows};
-    (item.material->blends() ? blended_ : opaque_).push_back(item);
+    add(mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance, r->receiveShadows);
   }
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.material < b.material; });
+  // By program, then material, and near to far within one, so hidden pixels are rejected by depth before they are shaded.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (a.features != b.features) return a.features < b.features;
+    return a.material != b.material ? a.material < b.material : a.distance < b.distance;
+  });
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-  glUseProgram(mesh_->id());
-  glUniformMatrix4fv(mesh_->uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-  glUniform1i(mesh_->uniform("uTexture"), 0);
-  glUniform1i(mesh_->uniform("uShadowMap"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
-  glActiveTexture(GL_TEXTURE0);
-  if (shadows) {
-    glUniformMatrix4fv(mesh_->uniform("uWorldToShadow"), 1, GL_FALSE, shadowMap_->worldToMap().data());
-    glUniform1f(mesh_->uniform("uShadowTexel"), 1.0f / GlShadowMap::kResolution);
-  }
-  Vector3 dir = sun ? sun->transform().forward() : Vector3::down();
-  Color light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity} : Color::black();
-  Color ambient = settings ? settings->ambientLight : kDefaultAmbient;
-  glUniform3f(mesh_->uniform("uLightDirection"), dir.x, dir.y, dir.z);
-  glUniform3f(mesh_->uniform("uLightColor"), light.r, light.g, light.b);
-  glUniform3f(mesh_->uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+  auto bindShadowMaps = [&] {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->staticMap().texture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->dynamicMap().texture);
+    glActiveTexture(GL_TEXTURE0);
+  };
+  bindShadowMaps();
 
   // Scene meshes are wound clockwise seen from the front; the view's mirror keeps that on screen.
   glEnable(GL_DEPTH_TEST);
@@ -238,33 +422,41 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
+  unsigned program = kMeshFeatureCombinations;  // none yet
   const Material* current = nullptr;
-  int shadowed = -1;
   auto draw = [&](const Item& it) {
+    GlProgram& p = meshProgram(it.features);
+    if (!p.valid()) return;
+    if (it.features != program) {
+      program = it.features;
+      useMeshProgram(program);
+      current = nullptr;
+    }
     if (it.material != current) {
       current = it.material;
-      useMaterial(*current, current->shader == Shader::Lit ? kLit : kUnlit);
+      useMaterial(p, *current);
     }
-    if (shadowed != (it.receivesShadows ? 1 : 0)) {
-      shadowed = it.receivesShadows ? 1 : 0;
-      glUniform1i(mesh_->uniform("uShadowed"), shadowed);
-    }
-    glUniformMatrix4fv(mesh_->uniform("uModel"), 1, GL_FALSE, it.model.data());
-    glUniformMatrix3fv(mesh_->uniform("uNormalMatrix"), 1, GL_FALSE, it.normal.data());
+    glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, it.model.data());
+    glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, it.normal.data());
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawn;
   };
   for (const Item& it : opaque_) draw(it);
+  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) {
+    drawSky(*settings->skybox.get(), camera, aspect);
+    bindShadowMaps();
+    program = kMeshFeatureCombinations;
+  }
   for (const Item& it : blended_) draw(it);
-  drawParticles(camera, viewProjection);
+  drawParticles(camera);
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawParticles(const Camera& camera, const Matrix4&) {
+void GlRenderer::drawParticles(const Camera& camera) {
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Particle");
   const Transform& ct = camera.transform();
   Vector3 right = ct.right(), up = ct.up(), eye = ct.position();
@@ -302,10 +494,14 @@ void GlRenderer::drawParticles(const Camera& camera, const Matrix4&) {
     }
     stats_.particles += s->particleCount();
     const Material& m = s->material ? *s->material.get() : *fallback;
-    useMaterial(m, kUnlit);
+    unsigned features = meshFeatures(m, false, false);
+    GlProgram& program = meshProgram(features);
+    if (!program.valid()) continue;
+    useMeshProgram(features);
+    useMaterial(program, m);
     if (!m.blends()) setBlend(*fallback);  // billboards always blend at their edges
-    glUniformMatrix4fv(mesh_->uniform("uModel"), 1, GL_FALSE, identity.data());
-    glUniformMatrix3fv(mesh_->uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
+    glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, identity.data());
+    glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)), particleVertices_.data(), GL_STREAM_DRAW);
