@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "core/GameSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/base/Log.h"
@@ -60,17 +61,39 @@ class HeadlessPlatform final : public PlatformBase {
   ca::AudioSystem audio_{device_};
 };
 
+// Keeps the renderer at the game settings' graphics quality, so a change in
+// the settings shows from the next frame.
+class GraphicsFollower final : public ca::EngineSystem {
+ public:
+  explicit GraphicsFollower(ca::gl::GlRenderer& renderer) : renderer_(renderer) {}
+  int rank() const override { return ca::SystemRank::Renderer; }
+  // Before the frame is drawn.
+  void late() override {
+    ca::GraphicsQuality now = ca::GameSettings::Current().graphics;
+    if (applied_ && *applied_ == now) return;
+    applied_ = now;
+    renderer_.setQuality(*ca::RenderQuality::Named(ca::EnumNames<ca::GraphicsQuality>::names[static_cast<int>(now)]));
+  }
+
+ private:
+  ca::gl::GlRenderer& renderer_;
+  std::optional<ca::GraphicsQuality> applied_;
+};
+
 // A window with OpenGL, SDL input and sound (or silence when there is no
 // sound output); frames last as long as they really take, paced by vsync.
 class WindowedPlatform final : public PlatformBase {
  public:
-  WindowedPlatform(ca::Engine& engine, std::unique_ptr<ca::SdlWindow> window, std::string screenshotFile)
+  WindowedPlatform(ca::Engine& engine, std::unique_ptr<ca::SdlWindow> window, std::string screenshotFile,
+                   std::optional<ca::RenderQuality> graphics)
       : PlatformBase(engine, std::move(screenshotFile)),
         window_(std::move(window)),
         input_([w = window_.get()] { return w->pixelsPerPoint(); }, [&engine] { engine.requestQuit(); }),
         renderer_(*window_),
         device_(ca::SdlAudioDevice::Open()),
         audio_(device_ ? static_cast<ca::AudioDevice&>(*device_) : silence_) {
+    if (graphics) renderer_.setQuality(*graphics);
+    else add(follower_);
     renderer_.addOverlay(&overlay_);
     add(input_);
     add(ui_);
@@ -100,6 +123,7 @@ class WindowedPlatform final : public PlatformBase {
   ca::SdlInput input_;
   ca::UiInput ui_;
   ca::gl::GlRenderer renderer_;
+  GraphicsFollower follower_{renderer_};
   ca::UiGlOverlay overlay_;
   std::unique_ptr<ca::SdlAudioDevice> device_;
   ca::NullAudioDevice silence_;
@@ -112,7 +136,7 @@ class WindowedPlatform final : public PlatformBase {
 
 std::unique_ptr<Platform> CreatePlatform(ca::Engine& engine, const PlatformOptions& options) {
   if (!options.headless) {
-    if (auto window = ca::SdlWindow::Open({})) return std::make_unique<WindowedPlatform>(engine, std::move(window), options.screenshotFile);
+    if (auto window = ca::SdlWindow::Open({})) return std::make_unique<WindowedPlatform>(engine, std::move(window), options.screenshotFile, options.graphics);
     ca::Log::Error("no window could be opened: running headless");
   }
   return std::make_unique<HeadlessPlatform>(engine, options.screenshotFile);

@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/render/RenderQuality.h"
 
 namespace ca {
 class Engine;
@@ -9,6 +12,8 @@ class Engine;
 struct PlatformOptions {
   bool headless = false;
   std::string screenshotFile;  // taken at exit when set
+  // This run's graphics; without them the window follows the game's settings, changes included.
+  std::optional<ca::RenderQuality> graphics;
 };
 
 // The backends a run uses (window, renderer, audio, input), chosen once at start.

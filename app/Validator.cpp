@@ -73,7 +73,7 @@ class Run {
   Run(const std::string& contentDir, Mode mode, int number, std::optional<int> car) : mode_(mode), number_(number) {
     ca::Random::InitState(0);
     engine_ = std::make_unique<ca::Engine>(ca::Engine::Settings{contentDir});
-    platform_ = CreatePlatform(*engine_, PlatformOptions{true, ""});
+    platform_ = CreatePlatform(*engine_, PlatformOptions{true, "", {}});
     if (auto problem = ca::RunChoice{mode, number, car}.start(engine_->scenes())) loadProblem_ = *problem;  // throws SceneError
   }
   ~Run() {

@@ -23,6 +23,7 @@
 #include "engine/input/Script.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -51,6 +52,7 @@ struct RunOptions {
   bool autopilot = false;
   bool developerKeys = false;
   std::string language;  // this run's language instead of the settings' one
+  std::string graphics;  // this run's graphics instead of the settings' ones
 };
 
 // NaN and infinities pass every range check; a frame count never reaches them.
@@ -101,6 +103,8 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
   app.add_flag("--dev-keys", o.developerKeys, "Developer keys in the race: P slows time, R restores it, S saves a screenshot");
   app.add_option("--language", o.language, "Speak this language for this run, not saving it: zh or en")
       ->check(CLI::IsMember({"zh", "en"}));
+  app.add_option("--graphics", o.graphics, "Draw with this graphics quality for this run, not saving it: low, medium or high")
+      ->check(CLI::IsMember({"low", "medium", "high"}));
 }
 
 int runGame(const RunOptions& o) {
@@ -140,7 +144,9 @@ int runGame(const RunOptions& o) {
   ca::ScreenShotTaker::developerKeys = o.developerKeys;
 
   ca::Engine engine{ca::Engine::Settings{o.contentDir}};
-  auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot});
+  std::optional<ca::RenderQuality> graphics;
+  if (!o.graphics.empty()) graphics = ca::RenderQuality::Named(o.graphics);
+  auto platform = CreatePlatform(engine, PlatformOptions{o.headless, o.screenshot, graphics});
   std::optional<ca::ScriptPlayer> player;
   if (!o.script.empty()) {
     player.emplace(std::move(script));

@@ -1,8 +1,8 @@
 // What the cars cost to draw: frames of the race scene at 1280 × 720 in a
 // window (under Xvfb, Mesa's software OpenGL) with the player's car and the
 // three opponents of the lap race all sliding in handbrake circles, so their
-// wheels mark the road all the time; and the rebuild of a full ring of
-// skid marks on its own.
+// wheels mark the road all the time, with and without the marks drawn; and
+// the rebuild of a full ring of skid marks on its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -53,7 +53,7 @@ int SlideEveryCar() {
   return cars;
 }
 
-void BM_RaceFrameFourCarsSliding(benchmark::State& state) {
+void RaceFrames(benchmark::State& state, bool marks) {
   if (!HasDisplay()) return state.SkipWithError("no DISPLAY (run under xvfb-run)");
   auto window = SdlWindow::Open({"bench", 1280, 720, false, true});
   if (!window) return state.SkipWithError("no window could be opened");
@@ -67,12 +67,19 @@ void BM_RaceFrameFourCarsSliding(benchmark::State& state) {
   run.applyBeforeLoad();
   engine.scenes().loadNow(RunChoice::RaceScene);
   run.applyAfterLoad();
-  for (int i = 0; i < 5; ++i) engine.runFrame(kFrame);
-  if (GameObject* skip = GameObject::Find("HUD/MissionInfo/Skip")) Taps::Tap(*skip);
-  for (int i = 0; i < 30; ++i) engine.runFrame(kFrame);
+  // Past the countdown (the cars stand still until it releases them), and
+  // long enough for every opponent to be let out.
+  for (int i = 0; i < 1500 && !MConstants::isGameStarted; ++i) {
+    if (GameObject* skip = GameObject::Find("HUD/MissionInfo/Skip")) Taps::Tap(*skip);
+    engine.runFrame(kFrame);
+  }
+  for (int i = 0; i < 300; ++i) engine.runFrame(kFrame);
   int cars = SlideEveryCar();
   // Long enough for the ring of marks to fill.
   for (int i = 0; i < 360; ++i) engine.runFrame(kFrame);
+  // Without the marks' object the ring still fills but is neither rebuilt nor drawn.
+  if (!marks)
+    if (auto* m = GameObject::FindObjectOfType<SkidmarkManager>()) m->gameObject().SetActive(false);
   for (auto _ : state) {
     engine.runFrame(kFrame);
     glFinish();  // count the drawing, not just the commands
@@ -81,7 +88,13 @@ void BM_RaceFrameFourCarsSliding(benchmark::State& state) {
   state.counters["drawn"] = renderer.stats().drawn;
   engine.removeSystem(&renderer);
 }
+
+void BM_RaceFrameFourCarsSliding(benchmark::State& state) { RaceFrames(state, true); }
 BENCHMARK(BM_RaceFrameFourCarsSliding)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the marks switched off: what drawing and rebuilding them costs.
+void BM_RaceFrameFourCarsSlidingWithoutMarks(benchmark::State& state) { RaceFrames(state, false); }
+BENCHMARK(BM_RaceFrameFourCarsSlidingWithoutMarks)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A full ring of four trails, one section more and the mesh rebuilt, each frame.
 void BM_SkidmarkRebuildFullRing(benchmark::State& state) {
@@ -100,7 +113,7 @@ void BM_SkidmarkRebuildFullRing(benchmark::State& state) {
   for (int i = 0; i < marks->maxMarks; ++i) add();
   for (auto _ : state) {
     add();
-    marks->LateUpdate();
+    marks->refreshMesh();
   }
   state.counters["vertices"] = marks->mesh()->vertexCount();
 }

@@ -1,18 +1,26 @@
-// Frames per second of the renderer at 1280 × 720 (under Xvfb, Mesa's software
-// OpenGL): the test scene and a scene of 2,000 objects; and the CPU time the
-// user interface spends building its draw lists each frame.
+// Frames of the renderer at 1280 × 720 (under Xvfb, Mesa's software OpenGL):
+// a race frame of each kind of course, with where its time goes; the test
+// scene and a scene of 2,000 objects; and the CPU time the user interface
+// spends building its draw lists each frame.
+//
+// On a player's machine: taskset -c 0,1 env LP_NUM_THREADS=2 xvfb-run -a -s
+// "-screen 0 1280x720x24" build/bench/render_bench --benchmark_filter=RaceFrame
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include <epoxy/gl.h>
 
+#include "core/MConstants.h"
 #include "engine/core/Engine.h"
+#include "engine/base/Random.h"
+#include "engine/input/Taps.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -20,6 +28,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGlOverlay.h"
 #include "engine/ui/UiPainter.h"
+#include "app/RunChoice.h"
+#include "vehicles/Autopilot.h"
 
 namespace {
 
@@ -85,6 +95,69 @@ void BM_TwoThousandObjectsFrame(benchmark::State& state) {
   RunFrames(state, engine);
 }
 BENCHMARK(BM_TwoThousandObjectsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A race frame behind the chase camera while the autopilot drives, at each
+// graphics setting, for each kind of course: a plain level, the lap race with three rivals, the tallest
+// mega tower (the car on its way up) and the free area. The drive up to the
+// measured frames runs without drawing. The counters split a frame into the
+// sun's shadow map, the 3D scene, the user interface and the swap (each
+// finished before the next starts, so they add up to a little more than a
+// frame that overlaps them).
+struct RaceCase {
+  const char* label;
+  ca::MConstants::GAME_MODES mode;
+  int level;
+  float driveSeconds;
+};
+const RaceCase kRaceCases[] = {
+    {"level 1", ca::MConstants::GAME_MODES::LEVEL, 1, 6},
+    {"lap race, 3 rivals", ca::MConstants::GAME_MODES::LEVEL, 6, 6},
+    {"mega 15 tower", ca::MConstants::GAME_MODES::MEGA, 15, 16},
+    {"free area", ca::MConstants::GAME_MODES::FREE, 1, 6},
+};
+
+void BM_RaceFrame(benchmark::State& state) {
+  if (!HasDisplay()) return state.SkipWithError("no DISPLAY (run under xvfb-run)");
+  const RaceCase& c = kRaceCases[state.range(0)];
+  const char* const qualities[] = {"high", "medium", "low"};
+  const char* quality = qualities[state.range(1)];
+  auto window = ca::SdlWindow::Open({"bench", 1280, 720, false, true});
+  if (!window) return state.SkipWithError("no window could be opened");
+  ca::Engine engine{ca::Engine::Settings{CA_CONTENT_DIR}};
+  ca::gl::GlRenderer renderer(*window);
+  renderer.setQuality(*ca::RenderQuality::Named(quality));
+  ca::UiGlOverlay overlay;
+  renderer.addOverlay(&overlay);
+  ca::Autopilot::engaged = true;
+  ca::Random::InitState(0);
+  ca::RunChoice run{c.mode, c.level, std::nullopt};
+  if (auto problem = run.start(engine.scenes())) return state.SkipWithError(problem->c_str());
+  constexpr float kFrame = 1.0f / 60.0f;
+  for (int i = 0; i < 5; ++i) engine.runFrame(kFrame);
+  // Past the story camera: the race starts behind the car.
+  if (ca::GameObject* skip = ca::GameObject::Find("HUD/MissionInfo/Skip")) ca::Taps::Tap(*skip);
+  for (int i = 0; i < static_cast<int>(c.driveSeconds * 60); ++i) engine.runFrame(kFrame);
+  engine.addSystem(&renderer);
+  for (int i = 0; i < 10; ++i) engine.runFrame(kFrame);  // uploads
+  renderer.setProfiling(true);
+  for (auto _ : state) {
+    engine.runFrame(kFrame);
+    glFinish();  // count the drawing, not just the commands
+  }
+  const auto& p = renderer.profile();
+  double n = p.frames > 0 ? p.frames : 1;
+  state.counters["shadow_ms"] = p.shadowSeconds * 1e3 / n;
+  state.counters["scene_ms"] = p.sceneSeconds * 1e3 / n;
+  state.counters["ui_ms"] = p.overlaySeconds * 1e3 / n;
+  state.counters["swap_ms"] = p.swapSeconds * 1e3 / n;
+  state.counters["drawn"] = renderer.stats().drawn;
+  state.counters["culled"] = renderer.stats().culled;
+  state.SetLabel(std::string(c.label) + ", " + quality);
+  engine.removeSystem(&renderer);
+  ca::Autopilot::engaged = false;
+}
+// Each kind at each graphics setting (high draws the view at full size).
+BENCHMARK(BM_RaceFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The draw lists alone (no graphics context): the test scene's canvas, and one with 200 texts and images.
 void BM_BuildDrawLists(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include "drive/BrakeZone.h"
 #include "drive/CarController.h"
+#include "engine/base/LiveList.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -30,6 +31,12 @@ constexpr float kGripUse = 0.7f;  // share of a g it corners with
 constexpr float kBraking = 5;     // m/s^2 it plans to brake with
 }  // namespace
 
+const std::vector<AiCarController*>& AiCarController::Woken() { return LiveList<AiCarController>::items(); }
+
+void AiCarController::Awake() { LiveList<AiCarController>::add(this); }
+
+AiCarController::~AiCarController() { LiveList<AiCarController>::remove(this); }
+
 void AiCarController::Start() { currentLap = 1; }
 
 void AiCarController::OnTriggerEnter(Collider& other) {
@@ -44,7 +51,8 @@ void AiCarController::OnTriggerExit(Collider& other) {
 }
 
 CarInput AiCarController::Drive(CarController& car) {
-  std::vector<Vector3> path = waypointsContainer ? waypointsContainer->points() : std::vector<Vector3>{};
+  static const std::vector<Vector3> none;
+  const std::vector<Vector3>& path = waypointsContainer ? waypointsContainer->points() : none;
   if (path.empty()) return CarInput{.handbrake = 1};
   float dt = Time::fixedDeltaTime;
   Transform& t = car.transform();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "drive/Driver.h"
 #include "drive/WaypointsContainer.h"
 #include "engine/object/Behaviour.h"
@@ -30,6 +32,13 @@ class AiCarController final : public Behaviour, public Driver {
   CarInput Drive(CarController& car) override;
   bool Drives() const override { return isActiveAndEnabled(); }
 
+  // Every driver that has woken and is not destroyed yet, switched on or not
+  // (an opponent waits switched off until its release); its object may be
+  // inactive. Cheaper than a search of the scene each frame.
+  static const std::vector<AiCarController*>& Woken();
+  ~AiCarController() override;
+
+  void Awake() override;
   void Start() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;

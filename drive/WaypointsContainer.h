@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -16,8 +17,17 @@ class WaypointsContainer final : public Behaviour {
  public:
   std::vector<Ref<GameObject>> waypoints;
 
-  // The points' world positions now.
-  std::vector<Vector3> points() const;
+  // The points' world positions now. A path stands still in a race, so they
+  // are worked out again only when something that places them has changed:
+  // the points themselves, their parents' poses or which objects they are.
+  const std::vector<Vector3>& points() const;
+
+ private:
+  // What the points were worked out from: each transform that places them and its local pose, bit for bit.
+  void placement(std::vector<uint32_t>& key) const;
+  mutable std::vector<Vector3> points_;
+  mutable std::vector<uint32_t> placedBy_, scratch_;
+  mutable bool worked_ = false;
 };
 
 }  // namespace ca

@@ -94,7 +94,8 @@ void RaceGauges::showRace() {
   // Laps done (lap-line crossings) and the share of the lap since the line.
   float mine = static_cast<float>(levels->PlayerLaps) + LapFraction(path_, lapLine_, camera->target->transform().position());
   int place = 1, racers = 1;
-  for (AiCarController* ai : GameObject::FindObjectsOfType<AiCarController>()) {
+  for (AiCarController* ai : AiCarController::Woken()) {
+    if (!ai->gameObject().activeInHierarchy()) continue;
     ++racers;
     float theirs = static_cast<float>(ai->currentLap - 1) + LapFraction(path_, lapLine_, ai->transform().position());
     if (theirs > mine) ++place;

@@ -7,6 +7,7 @@
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Renderer.h"
 
 namespace ca {
 
@@ -68,6 +69,10 @@ int SkidmarkManager::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, i
 bool SkidmarkManager::drawable(const markSection& s) const { return s.lastIndex != -1 && s.lastIndex > numMarks - maxMarks; }
 
 void SkidmarkManager::LateUpdate() {
+  if (Renderer::AnyDraws()) refreshMesh();  // nobody sees the mesh of a headless run
+}
+
+void SkidmarkManager::refreshMesh() {
   if (updated) rebuild();
 }
 

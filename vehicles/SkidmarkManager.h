@@ -42,6 +42,9 @@ class SkidmarkManager final : public Behaviour {
   // Whether section `n` joins a quad to its trail's previous section.
   bool drawable(const markSection& s) const;
   Mesh* mesh() const;
+  // Rebuilds the mesh if a section came since the last rebuild. LateUpdate
+  // does so each frame while something draws.
+  void refreshMesh();
 
   void Awake() override;
   void Start() override;

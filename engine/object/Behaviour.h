@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +54,8 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool started_ = false;
   bool startPending_ = false;
-  size_t behaviourIndex_ = 0;
+  bool running_ = false;  // on the store's running list
+  uint64_t order_ = UINT64_MAX;  // creation number, once the store knows it
 };
 
 }  // namespace ca

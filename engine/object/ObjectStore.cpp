@@ -54,18 +54,58 @@ void ObjectStore::tearDown() {
   tearingDown_ = true;
   coroutines_.clear();
   invocations_.clear();
+  running_.clear();
   objects_.clear();
 }
 
 // Calls one per-frame hook on every live behaviour that has started, in
-// creation order; behaviours made meanwhile wait for the next pass.
+// creation order; behaviours made meanwhile wait for the next pass. A hook
+// may switch behaviours on and off: one switched on further down the list
+// is called in this pass, as it would be had it never been off.
 template <class Hook>
 void ObjectStore::callStarted(const char* name, Hook hook) {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->isLive() && b->started_) guarded(*b, name, [&] { hook(*b); });
+  const uint64_t end = nextOrder_;
+  uint64_t moves = runningMoves_;
+  for (size_t i = 0; i < running_.size() && running_[i].order < end;) {
+    Behaviour* b = running_[i].behaviour;
+    const uint64_t done = running_[i].order;
+    if (b) guarded(*b, name, [&] { hook(*b); });
+    if (moves == runningMoves_) {
+      ++i;
+      continue;
+    }
+    moves = runningMoves_;  // entries moved: find the place again by number
+    auto next = std::upper_bound(running_.begin(), running_.end(), done,
+                                 [](uint64_t order, const Running& r) { return order < r.order; });
+    i = static_cast<size_t>(next - running_.begin());
   }
+}
+
+void ObjectStore::startRunning(Behaviour& b) {
+  if (b.running_ || !b.started_ || !b.isLive() || b.order_ == UINT64_MAX) return;
+  b.running_ = true;
+  auto at = std::lower_bound(running_.begin(), running_.end(), b.order_,
+                             [](const Running& r, uint64_t order) { return r.order < order; });
+  if (at != running_.end() && at->order == b.order_) {
+    at->behaviour = &b;  // back under its old number
+    return;
+  }
+  running_.insert(at, Running{b.order_, &b});
+  ++runningMoves_;
+}
+
+void ObjectStore::stopRunning(Behaviour& b) {
+  if (!b.running_) return;
+  b.running_ = false;
+  auto at = std::lower_bound(running_.begin(), running_.end(), b.order_,
+                             [](const Running& r, uint64_t order) { return r.order < order; });
+  if (at != running_.end() && at->order == b.order_) at->behaviour = nullptr;
+}
+
+void ObjectStore::compactRunning() {
+  size_t before = running_.size();
+  std::erase_if(running_, [](const Running& r) { return !r.behaviour; });
+  if (running_.size() != before) ++runningMoves_;
 }
 
 void ObjectStore::fixedUpdate() {
@@ -89,11 +129,6 @@ void ObjectStore::queueDueDestroys(double now) {
   std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.target; });
 }
 
-void ObjectStore::compactBehaviours() {
-  std::erase(behaviours_, nullptr);
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
-}
-
 void ObjectStore::runPendingStarts() {
   for (size_t i = 0; i < pendingStarts_.size(); ++i) {  // Start may queue more
     Behaviour* b = pendingStarts_[i].get();
@@ -101,6 +136,7 @@ void ObjectStore::runPendingStarts() {
     b->startPending_ = false;
     if (!b->isLive() || b->started_) continue;
     b->started_ = true;
+    startRunning(*b);
     guarded(*b, "Start", [b] { b->Start(); });
   }
   pendingStarts_.clear();
@@ -117,10 +153,7 @@ GameObject* ObjectStore::newObject(std::string name, int sceneHandle, bool root)
 }
 
 void ObjectStore::componentAdded(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-    b->behaviourIndex_ = behaviours_.size();
-    behaviours_.push_back(b);
-  }
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->order_ = nextOrder_++;
 }
 
 void ObjectStore::reconcile(Component& c) {
@@ -133,13 +166,16 @@ void ObjectStore::reconcile(Component& c) {
   bool shouldLive = o.activeInHierarchy_ && c.awoken_ && c.enabledSelf() && !o.dying_;
   if (shouldLive && !c.live_) {
     c.live_ = true;
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (b) startRunning(*b);
     guarded(c, "OnEnable", [&c] { c.OnEnable(); });
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startPending_) {
+    if (b && !b->started_ && !b->startPending_) {
       b->startPending_ = true;
       pendingStarts_.emplace_back(b);
     }
   } else if (!shouldLive && c.live_) {
     c.live_ = false;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) stopRunning(*b);
     guarded(c, "OnDisable", [&c] { c.OnDisable(); });
   }
 }
@@ -196,7 +232,7 @@ void ObjectStore::flushDestroys() {
         destroyNow(*c);
     }
   }
-  compactBehaviours();
+  compactRunning();
 }
 
 void ObjectStore::destroyNow(GameObject& top) {
@@ -207,6 +243,7 @@ void ObjectStore::destroyNow(GameObject& top) {
     for (auto& c : r->components_)
       if (c->live_) {
         c->live_ = false;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopRunning(*b);
         guarded(*c, "OnDisable", [&] { c->OnDisable(); });
       }
   for (Ref<GameObject>& r : order)
@@ -222,6 +259,7 @@ void ObjectStore::destroyNow(Component& c) {
   }
   if (c.live_) {
     c.live_ = false;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) stopRunning(*b);
     guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
   if (c.awoken_) guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
@@ -251,10 +289,7 @@ void ObjectStore::deleteObject(GameObject& o) {
   objects_.pop_back();  // deletes o
 }
 
-void ObjectStore::forgetBehaviour(Behaviour& b) {
-  // Objects that never joined the world (a failed scene build) are not listed.
-  if (b.behaviourIndex_ < behaviours_.size() && behaviours_[b.behaviourIndex_] == &b) behaviours_[b.behaviourIndex_] = nullptr;
-}
+void ObjectStore::forgetBehaviour(Behaviour& b) { stopRunning(b); }
 
 void ObjectStore::discard(GameObject& o) { deleteObject(o); }
 
@@ -274,7 +309,7 @@ void ObjectStore::destroySceneObjects(int sceneHandle) {
   for (GameObject* r : roots_)
     if (r->scene_ == sceneHandle) doomed.push_back(r);
   for (GameObject* r : doomed) destroyNow(*r);
-  compactBehaviours();
+  compactRunning();
 }
 
 }  // namespace ca

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,13 +75,25 @@ class ObjectStore {
   void destroyNow(Component& c);
   void deleteObject(GameObject& o);
   void forgetBehaviour(Behaviour& b);
-  void compactBehaviours();
+  // The running list: behaviours live and started, the ones the per-frame hooks call.
+  void startRunning(Behaviour& b);
+  void stopRunning(Behaviour& b);
+  void compactRunning();
 
   static inline ObjectStore* current_ = nullptr;
   Systems& systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  // Live, started behaviours in creation order, each under its creation
+  // number; one that stops running leaves a null under its number until the
+  // list is compacted after destroys, so the numbers stay sorted.
+  struct Running {
+    uint64_t order;
+    Behaviour* behaviour;
+  };
+  std::vector<Running> running_;
+  uint64_t nextOrder_ = 0;
+  uint64_t runningMoves_ = 0;  // counts inserts and compactions: entries moved
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroys_;
   struct TimedDestroy {

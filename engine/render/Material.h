@@ -27,11 +27,19 @@ class Material {
   Asset<Texture> mainTexture;  // none: white
   Vector2 mainTextureScale{1, 1};
   Vector2 mainTextureOffset{0, 0};
+  // Above 0: the texture is laid in world space, one tile per this many
+  // metres along the surface (tiling and offset unused), so big and small
+  // pieces show the same size of brick or panel. Lit and unlit shaders.
+  float worldScale = 0;
   // Blends by alpha instead of drawing opaque (lit and unlit shaders).
   bool transparent = false;
   // Sky only.
   Color horizonColor{0.8f, 0.87f, 0.95f, 1};
   Color groundColor{0.35f, 0.33f, 0.3f, 1};
+  // Sky only: a tiling picture of cloud cover (its red channel) drawn as a
+  // layer of clouds over the gradient, thinning towards the horizon.
+  Asset<Texture> cloudTexture;
+  float cloudScale = 1.0f;  // tiles across the layer seen straight up
 
   // Drawn after the opaque ones, with blending.
   bool blends() const {

@@ -14,8 +14,15 @@ CA_REGISTER_COMPONENT(MeshRenderer)
 void MeshRenderer::DeclareSchema(SchemaBuilder<MeshRenderer>& s) {
   s.field("material", &MeshRenderer::material)
       .field("castShadows", &MeshRenderer::castShadows)
-      .field("receiveShadows", &MeshRenderer::receiveShadows);
+      .field("receiveShadows", &MeshRenderer::receiveShadows)
+      .field("isStatic", &MeshRenderer::isStatic);
 }
+
+namespace {
+uint64_t staticVersion = 1;
+}
+
+uint64_t MeshRenderer::StaticVersion() { return staticVersion; }
 
 MeshFilter* MeshRenderer::filter() const { return gameObject().GetComponent<MeshFilter>(); }
 
@@ -39,8 +46,17 @@ Bounds MeshRenderer::worldBounds(const Matrix4& m) const {
   return {c, e};
 }
 
-void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::add(this); }
-void MeshRenderer::OnDisable() { LiveList<MeshRenderer>::remove(this); }
-MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::remove(this); }
+void MeshRenderer::OnEnable() {
+  LiveList<MeshRenderer>::add(this);
+  if (isStatic) ++staticVersion;
+}
+void MeshRenderer::OnDisable() {
+  LiveList<MeshRenderer>::remove(this);
+  if (isStatic) ++staticVersion;
+}
+MeshRenderer::~MeshRenderer() {
+  LiveList<MeshRenderer>::remove(this);
+  if (isStatic) ++staticVersion;
+}
 
 }  // namespace ca

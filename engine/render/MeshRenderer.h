@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/mesh/Bounds.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SchemaBuilder.h"
@@ -17,6 +19,13 @@ class MeshRenderer : public Behaviour {
   // The sun's shadows; only lit, opaque materials cast them and lit ones receive them.
   bool castShadows = true;
   bool receiveShadows = true;
+  // Never moves, changes its mesh or material after it goes live: the renderer
+  // merges it with the other static ones of its material and draws its shadow
+  // once. Switching the object off and on again is fine.
+  bool isStatic = false;
+
+  // Changes whenever a static renderer goes live or leaves.
+  static uint64_t StaticVersion();
 
   MeshFilter* filter() const;
   // The mesh's bounds in world space (empty at the object's position without a mesh).

@@ -104,7 +104,8 @@ std::optional<Shader> ShaderFromName(const std::string& s) {
 }
 
 std::shared_ptr<Material> ParseMaterial(const json& j) {
-  OnlyKeys(j, {"shader", "color", "mainTexture", "tiling", "offset", "transparent", "horizonColor", "groundColor"});
+  OnlyKeys(j, {"shader", "color", "mainTexture", "tiling", "offset", "transparent", "horizonColor", "groundColor", "cloudTexture",
+                "cloudScale", "worldScale"});
   auto m = std::make_shared<Material>();
   std::string shader = Read<std::string>(j, "shader", "Lit");
   auto kind = ShaderFromName(shader);
@@ -119,8 +120,15 @@ std::shared_ptr<Material> ParseMaterial(const json& j) {
   m->mainTextureScale = Read<Vector2>(j, "tiling", m->mainTextureScale);
   m->mainTextureOffset = Read<Vector2>(j, "offset", m->mainTextureOffset);
   m->transparent = Read<bool>(j, "transparent", false);
+  m->worldScale = Read<float>(j, "worldScale", 0);
   m->horizonColor = Read<Color>(j, "horizonColor", m->horizonColor);
   m->groundColor = Read<Color>(j, "groundColor", m->groundColor);
+  std::string clouds = Read<std::string>(j, "cloudTexture", "");
+  if (!clouds.empty()) {
+    m->cloudTexture = AssetLoader<Texture>::Load(clouds);
+    if (!m->cloudTexture) throw AssetFileError("\"cloudTexture\": no texture named \"" + clouds + "\"");
+  }
+  m->cloudScale = Read<float>(j, "cloudScale", m->cloudScale);
   return m;
 }
 

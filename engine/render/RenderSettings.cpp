@@ -7,7 +7,14 @@ namespace ca {
 CA_REGISTER_COMPONENT(RenderSettings)
 
 void RenderSettings::DeclareSchema(SchemaBuilder<RenderSettings>& s) {
-  s.field("skybox", &RenderSettings::skybox).field("ambientLight", &RenderSettings::ambientLight);
+  s.field("skybox", &RenderSettings::skybox)
+      .field("ambientLight", &RenderSettings::ambientLight)
+      .field("fog", &RenderSettings::fog)
+      .field("fogColor", &RenderSettings::fogColor)
+      .field("fogStartDistance", &RenderSettings::fogStartDistance)
+      .field("fogDensity", &RenderSettings::fogDensity)
+      .field("fogHeightFalloff", &RenderSettings::fogHeightFalloff)
+      .field("fogMax", &RenderSettings::fogMax);
 }
 
 RenderSettings* RenderSettings::active() {

@@ -162,11 +162,13 @@ TEST_F(RaceScene, AMegaLevelInAWindowShowsItsCourseTextured) {
   // The story camera looks over the tall ramp, whose deck shows one of the
   // three mega textures: orange chevrons, yellow and blue stripes, or red
   // and black checks. An untextured deck would be plain white. The band
-  // between the mission panels holds only the course and the grass.
+  // between the mission panels holds only the course and the grass. The
+  // distance's haze pulls every colour towards its pale blue, so the colours
+  // are told apart by how far their channels differ.
   auto megaColour = [](ca::Color c) {
-    bool orange = c.r > 0.6f && c.g > 0.25f && c.g < 0.6f && c.b < 0.2f && c.r - c.g > 0.25f;
-    bool yellow = c.r > 0.6f && c.g > 0.55f && c.b < 0.25f;
-    bool red = c.r > 0.45f && c.g < 0.15f && c.b < 0.15f;
+    bool orange = c.r > 0.6f && c.r - c.g > 0.2f && c.r - c.b > 0.4f;
+    bool yellow = c.r > 0.6f && c.g > 0.55f && c.r - c.b > 0.4f && c.g - c.b > 0.35f;
+    bool red = c.r > 0.45f && c.r - c.g > 0.3f && c.r - c.b > 0.3f;
     return orange || yellow || red;
   };
   // (Gates and zones give a few hundred such pixels; the deck thousands.)

@@ -85,3 +85,40 @@ TEST_F(Ai, SwitchedOffItsCarStandsStill) {
 }
 
 }  // namespace
+
+namespace {
+
+// The path's points are kept between calls; whatever places them makes them new.
+TEST_F(Ai, ThePathsPointsFollowEverythingThatPlacesThem) {
+  WaypointsContainer* path = loop();
+  auto* level = GameObject::Create("Level");
+  path->transform().SetParent(&level->transform(), false);
+  EXPECT_EQ(path->points()[1], (Vector3{80, 0, 80}));
+  level->transform().localPosition = {0, 5, 0};
+  EXPECT_EQ(path->points()[1], (Vector3{80, 5, 80})) << "a parent moved";
+  path->transform().localScale = {2, 1, 2};
+  EXPECT_EQ(path->points()[1], (Vector3{160, 5, 160})) << "the container scaled";
+  path->transform().GetChild(1)->localPosition = {10, 0, 10};
+  EXPECT_EQ(path->points()[1], (Vector3{20, 5, 20})) << "a point moved";
+  path->transform().GetChild(0)->SetParent(nullptr);
+  EXPECT_EQ(path->points().size(), 3u) << "a point left";
+
+  // Listed points: each one's own parents count, and a destroyed one drops out.
+  auto* listed = GameObject::Create("Listed")->AddComponent<WaypointsContainer>();
+  auto* holder = GameObject::Create("Holder");
+  auto* a = GameObject::Create("A");
+  a->transform().SetParent(&holder->transform(), false);
+  a->transform().localPosition = {1, 0, 0};
+  auto* b = GameObject::Create("B");
+  b->transform().localPosition = {2, 0, 0};
+  listed->waypoints = {Ref<GameObject>(a), Ref<GameObject>(b)};
+  EXPECT_EQ(listed->points()[0], (Vector3{1, 0, 0}));
+  holder->transform().localRotation = Quaternion::Euler({0, 180, 0});
+  EXPECT_NEAR(listed->points()[0].x, -1, 1e-5f);
+  GameObject::Destroy(a);
+  Simulate(0.02f);
+  ASSERT_EQ(listed->points().size(), 1u);
+  EXPECT_EQ(listed->points()[0], (Vector3{2, 0, 0}));
+}
+
+}  // namespace

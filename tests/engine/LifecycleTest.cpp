@@ -2,7 +2,11 @@
 // across a load, activation and deactivation, destroy, Instantiate, survivors.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Spy.h"
 #include "engine/core/Engine.h"
@@ -215,6 +219,76 @@ TEST_F(Lifecycle, ReparentingIntoAnInactiveParentDisables) {
   a->transform().SetParent(nullptr, false);
   EXPECT_NEAR(a->transform().position().x, -9.0f, 1e-5f) << "the local pose is kept";
   EXPECT_TRUE(a->activeInHierarchy());
+}
+
+// Switches behaviours on and off from its Update, as game code does mid-frame.
+class Switcher final : public Behaviour {
+  CA_COMPONENT(Switcher)
+ public:
+  std::string label;
+  std::function<void()> onUpdate;
+  static std::vector<std::string>& calls() {
+    static std::vector<std::string> c;
+    return c;
+  }
+  void Update() override {
+    calls().push_back(label);
+    if (onUpdate) std::exchange(onUpdate, nullptr)();
+  }
+};
+
+}  // namespace
+
+CA_REGISTER_COMPONENT(Switcher)
+void Switcher::DeclareSchema(SchemaBuilder<Switcher>&) {}
+
+namespace {
+
+// Updates run in creation order over the behaviours running at their turn:
+// one switched off before its turn is skipped, one switched back on further
+// down runs in the same pass and in its old place, one made or switched on
+// behind the walk waits for the next frame, and a destroyed one never runs.
+TEST(UpdateWalk, FollowsWhatHooksSwitchOnAndOffMidPass) {
+  Engine engine;
+  Switcher::calls().clear();
+  std::vector<Switcher*> s;
+  for (const char* label : {"a", "b", "c", "d", "e"}) {
+    s.push_back(GameObject::Create(label)->AddComponent<Switcher>());
+    s.back()->label = label;
+  }
+  auto frame = [&] {
+    Switcher::calls().clear();
+    engine.runFrame(1.0f / 60.0f);
+    std::string out;
+    for (const std::string& c : Switcher::calls()) out += c;
+    return out;
+  };
+  EXPECT_EQ(frame(), "abcde");
+  s[3]->setEnabled(false);
+  EXPECT_EQ(frame(), "abce");
+  // a switches d back on (it runs in its place) and c off; e switches a off and b back on.
+  s[0]->onUpdate = [&] {
+    s[3]->setEnabled(true);
+    s[2]->setEnabled(false);
+  };
+  s[4]->onUpdate = [&] { s[0]->setEnabled(false); };
+  EXPECT_EQ(frame(), "abde");
+  EXPECT_EQ(frame(), "bde");
+  // b makes a new one and destroys e; c and a come back in their places.
+  s[1]->onUpdate = [&] {
+    auto* f = GameObject::Create("f")->AddComponent<Switcher>();
+    f->label = "f";
+    GameObject::Destroy(&s[4]->gameObject());
+  };
+  s[2]->setEnabled(true);
+  s[0]->setEnabled(true);
+  EXPECT_EQ(frame(), "abcde") << "f waits for its Start, e goes at the frame's end";
+  EXPECT_EQ(frame(), "abcdf");
+  // Deactivating an object takes its behaviour off the walk until it comes back.
+  s[1]->gameObject().SetActive(false);
+  EXPECT_EQ(frame(), "acdf");
+  s[1]->gameObject().SetActive(true);
+  EXPECT_EQ(frame(), "abcdf");
 }
 
 }  // namespace

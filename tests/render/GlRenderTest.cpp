@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
@@ -242,6 +243,218 @@ TEST_F(GlRender, ScreenshotsAreMultiplesOfTheScreen) {
   EXPECT_EQ(p.width, 480);
   EXPECT_EQ(p.height, 270);
   EXPECT_TRUE(renderer->Capture(1000).rgba.empty());
+}
+
+// A box ahead is drawn; one behind the camera and one far to the side are
+// dropped before drawing, and come back once the camera turns to them.
+TEST_F(GlRender, FrustumCullingDropsWhatIsOutOfViewAndKeepsWhatIsIn) {
+  Camera* cam = camera(Color::black());
+  box("Unlit/#ff0000", {0, 0, 0});
+  box("Unlit/#00ff00", {0, 0, -30});
+  box("Unlit/#0000ff", {40, 0, -10});
+  ExpectNear(at(0.5f, 0.5f), {255, 0, 0});
+  EXPECT_EQ(renderer->stats().drawn, 1);
+  EXPECT_EQ(renderer->stats().culled, 2);
+  cam->transform().setEulerAngles({0, 90, 0});  // towards +X
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {0, 0, 255});
+  EXPECT_EQ(renderer->stats().drawn, 1);
+  EXPECT_EQ(renderer->stats().culled, 2);
+}
+
+// Static renderers are merged into a few meshes in world space; the picture
+// is the same as when each draws on its own.
+TEST_F(GlRender, MergedStaticGeometryDrawsTheSamePixelsAsSeparateRenderers) {
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.3f, 0.3f, 0.3f, 1};
+  // All within one square of the merged meshes' ground grid.
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {32, 4, -6};
+  cam->transform().setEulerAngles({15, 0, 0});
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform().setEulerAngles({40, 30, 0});
+  sun->AddComponent<Light>()->shadows = LightShadows::None;
+  std::vector<GameObject*> pieces;
+  const char* materials[] = {"Lit/#d04030", "Lit/#3080d0", "Lit/#e0e0e0"};
+  for (int i = 0; i < 12; ++i) {
+    GameObject* b = box(materials[i % 3], {28 + static_cast<float>(i % 4) * 2.5f, static_cast<float>(i / 4) * 1.5f - 1, static_cast<float>(i % 3)});
+    b->transform().localScale = {1.2f, 0.6f + 0.1f * static_cast<float>(i), 1};
+    b->transform().setEulerAngles({0, 17.0f * static_cast<float>(i), 8.0f * static_cast<float>(i % 2)});
+    pieces.push_back(b);
+  }
+  gl::GlRenderer::Picture separate = renderer->Capture(1);
+  EXPECT_EQ(renderer->stats().drawn, 12);
+  EXPECT_EQ(renderer->stats().batches, 0);
+  for (GameObject* p : pieces) {
+    p->GetComponent<MeshRenderer>()->isStatic = true;
+    p->SetActive(false);  // a static renderer counts from when it goes live
+    p->SetActive(true);
+  }
+  gl::GlRenderer::Picture merged = renderer->Capture(1);
+  EXPECT_EQ(renderer->stats().batches, 3) << "one mesh per material";
+  EXPECT_EQ(renderer->stats().drawn, 3);
+  ASSERT_EQ(separate.rgba.size(), merged.rgba.size());
+  int differ = 0, lit = 0;
+  for (size_t i = 0; i < separate.rgba.size(); i += 4) {
+    bool same = true;
+    for (size_t c = 0; c < 3; ++c) same = same && std::abs(separate.rgba[i + c] - merged.rgba[i + c]) <= 3;
+    differ += !same;
+    lit += separate.rgba[i] + separate.rgba[i + 1] + separate.rgba[i + 2] > 0;
+  }
+  EXPECT_GT(lit, 1000) << "the boxes fill a good part of the picture";
+  EXPECT_LE(differ, 20) << "a few edge pixels may round differently";
+  // Switched off, a static piece leaves the merged meshes.
+  pieces[0]->SetActive(false);
+  pieces[1]->SetActive(false);
+  pieces[2]->SetActive(false);
+  redraw();
+  at(0.5f, 0.5f);
+  EXPECT_EQ(renderer->stats().batches, 3);
+  for (int i = 0; i < 12; i += 3) pieces[static_cast<size_t>(i)]->SetActive(false);
+  redraw();
+  at(0.5f, 0.5f);
+  EXPECT_EQ(renderer->stats().batches, 2) << "no piece of the first material is left";
+}
+
+// Pixels across a sharp vertical edge that are neither of its two colours.
+int SoftEdgePixels(const gl::GlRenderer::Picture& p, int row) {
+  int n = 0;
+  for (int x = 0; x < p.width; ++x) {
+    int v = p.rgba[(static_cast<size_t>(row) * p.width + x) * 4];
+    n += v > 20 && v < 235;
+  }
+  return n;
+}
+
+// Draws a one-pixel white column at x = 41 over the whole target, and notes its size.
+struct ColumnOverlay : RenderOverlay {
+  int width = 0, height = 0;
+  void paint(int w, int h) override {
+    width = w;
+    height = h;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(41, 0, 1, h);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+};
+
+// A quarter render scale draws the 3D view at a quarter of the size and
+// scales it up, so a sharp edge blurs over several pixels; the user
+// interface is still drawn at full size, its one-pixel column crisp.
+TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
+  camera(Color::black());
+  box("Unlit/#ffffff", {1.37f, 0, 0})->transform().localScale = {2, 20, 1};
+  ColumnOverlay overlay;
+  renderer->addOverlay(&overlay);
+  auto column = [](const gl::GlRenderer::Picture& p, int x, int y) { return p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
+  for (float scale : {1.0f, 0.25f}) {
+    RenderQuality q;
+    q.renderScale = scale;
+    renderer->setQuality(q);
+    gl::GlRenderer::Picture p = renderer->Capture(1);
+    EXPECT_EQ(renderer->stats().sceneWidth, static_cast<int>(160 * scale)) << scale;
+    EXPECT_EQ(renderer->stats().sceneHeight, static_cast<int>(std::lround(90 * scale))) << scale;
+    EXPECT_EQ(overlay.width, 160) << scale;
+    EXPECT_EQ(overlay.height, 90) << scale;
+    if (scale == 1.0f) EXPECT_LE(SoftEdgePixels(p, 45), 3);
+    else EXPECT_GE(SoftEdgePixels(p, 45), 4) << "the box's edges blur over more than a pixel";
+    EXPECT_EQ(column(p, 41, 45), 255) << scale;
+    EXPECT_EQ(column(p, 40, 45), 0) << scale;
+    EXPECT_EQ(column(p, 42, 45), 0) << scale;
+  }
+  renderer->removeOverlay(&overlay);
+}
+
+// Standing on a wide green floor under a blue sky with red haze: the floor at
+// the camera's feet stays green, the floor far ahead and the sky just over the
+// horizon take the haze's red, the sky overhead stays blue; and the clouds
+// whiten the sky overhead. Without fog the far floor is green again.
+TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 2, 0};
+  cam->transform().setEulerAngles({0, 0, 0});
+  cam->fieldOfView = 90;
+  cam->farClipPlane = 3000;
+  auto sky = std::make_shared<Material>();
+  sky->shader = Shader::Sky;
+  sky->color = sky->horizonColor = {0, 0, 1, 1};
+  sky->groundColor = {0, 0, 1, 1};
+  auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
+  settings->skybox = Asset<Material>("TestSky", sky);
+  settings->fog = true;
+  settings->fogColor = {1, 0, 0, 1};
+  settings->fogDensity = 0.01f;
+  settings->fogHeightFalloff = 0;
+  settings->fogMax = 1;
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform().localScale = {300, 1, 300};
+  floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+  floor->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Unlit/#00ff00");
+
+  // Rows 45 and 43 of 90 lie just under and over the horizon: the floor there is 180 m away.
+  Rgb near = at(0.5f, 0.97f), far = at(0.5f, 0.51f), horizonSky = at(0.5f, 0.49f), overhead = at(0.5f, 0.02f);
+  EXPECT_GT(near.g, 150) << "the floor at the camera's feet";
+  EXPECT_LT(near.r, 100);
+  EXPECT_GT(far.r, 200) << "the floor far ahead fades into the haze";
+  EXPECT_LT(far.g, 60);
+  EXPECT_GT(horizonSky.r, 200) << "the haze's band over the horizon";
+  ExpectNear(overhead, {0, 0, 255}, 20);
+
+  sky->cloudTexture = Asset<Texture>("Cover", Texture::Solid(Color::white(), 4));
+  redraw();
+  Rgb cloudy = at(0.5f, 0.02f);
+  EXPECT_GT(cloudy.r, 150) << "a full cover of cloud overhead";
+  EXPECT_GT(cloudy.g, 150);
+
+  settings->fog = false;
+  redraw();
+  Rgb clear = at(0.5f, 0.51f);
+  EXPECT_GT(clear.g, 200);
+  EXPECT_LT(clear.r, 40);
+  RenderQuality low = *RenderQuality::Named("low");
+  settings->fog = true;
+  renderer->setQuality(low);
+  redraw();
+  EXPECT_LT(at(0.5f, 0.51f).r, 40) << "low graphics draw no fog";
+}
+
+// The static casters' shadow map is drawn once and kept while the view stays
+// inside it; moving far away draws it again. The shadow shows either way.
+TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 10, 0};
+  cam->transform().setEulerAngles({90, 0, 0});
+  GameObject* plane = GameObject::Create("Ground");
+  plane->transform().localScale = {30, 1, 30};
+  plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+  plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
+  GameObject* b = box("Lit/#ffffff", {0, 1, 0});
+  b->transform().localScale = {2, 2, 2};
+  for (GameObject* o : {plane, b}) {
+    o->GetComponent<MeshRenderer>()->isStatic = true;
+    o->SetActive(false);
+    o->SetActive(true);
+  }
+  GameObject::Create("Sun")->transform().setEulerAngles({45, 90, 0});
+  GameObject::Find("Sun")->AddComponent<Light>();
+  auto seen = [&](Vector3 world) {
+    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
+    return at(v.x, 1 - v.y).r;
+  };
+  EXPECT_LT(seen({2, 0, 0}), 80) << "the box's shadow";
+  EXPECT_TRUE(renderer->stats().staticShadowsDrawn);
+  for (Vector3 step : {Vector3{0, 0, 0}, Vector3{3, 0, 2}}) {
+    cam->transform().localPosition = cam->transform().localPosition + step;
+    redraw();
+    EXPECT_LT(seen({2, 0, 0}), 80);
+    EXPECT_FALSE(renderer->stats().staticShadowsDrawn) << "a few metres away the kept map still covers the view";
+  }
+  cam->transform().localPosition = {200, 10, 0};
+  redraw();
+  at(0.5f, 0.5f);
+  EXPECT_TRUE(renderer->stats().staticShadowsDrawn);
 }
 
 // The shaders are written to the common part of GLSL 3.30 and GLSL ES 3.00;

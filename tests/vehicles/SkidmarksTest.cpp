@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "vehicles/AiWheelSkidSource.h"
 #include "vehicles/CustomSkidMarks.h"
 #include "vehicles/SkidmarkManager.h"
@@ -30,7 +31,7 @@ SkidmarkManager* MakeManager(int maxMarks = 1024, Vector3 at = {}) {
 
 // The quads of the mesh, rebuilt now.
 const Mesh& Rebuilt(SkidmarkManager& m) {
-  m.LateUpdate();
+  m.refreshMesh();
   return *m.mesh();
 }
 
@@ -104,8 +105,29 @@ TEST(SkidmarkRing, AQuadGoesWhenTheRingComesRoundToItAndTheMeshIsBuiltOnlyAfterA
   EXPECT_EQ(m->skidmarks[p].pos.z, p) << "its slot still holds it";
   // No new section, no rebuild: the mesh keeps its version.
   uint64_t version = m->mesh()->version();
-  m->LateUpdate();
+  m->refreshMesh();
   EXPECT_EQ(m->mesh()->version(), version);
+}
+
+// A renderer that would draw, as a window's does.
+class DrawingRenderer final : public Renderer {};
+
+TEST(SkidmarkRing, TheFrameRebuildsTheMeshOnlyWhileSomethingDraws) {
+  Engine engine;
+  SkidmarkManager* m = MakeManager();
+  int a = m->AddSkidMark({0, 0, 0}, Vector3::up(), 1, -1);
+  m->AddSkidMark({0, 0, 1}, Vector3::up(), 1, a);
+  m->LateUpdate();
+  EXPECT_EQ(m->mesh()->vertexCount(), 0) << "headless: nobody sees the mesh";
+  EXPECT_TRUE(m->updated);
+  {
+    DrawingRenderer window;
+    m->LateUpdate();
+    EXPECT_EQ(m->mesh()->vertexCount(), 4);
+  }
+  EXPECT_FALSE(Renderer::AnyDraws());
+  NullRenderer headless;
+  EXPECT_FALSE(Renderer::AnyDraws());
 }
 
 TEST(SkidmarkRing, TwoSectionsAtOnePointMakeAQuadOfNoWidth) {

@@ -154,6 +154,7 @@ Json Prefab(const CarSpec& c) {
     Components(model).push_back(Json{{"type", "WheelModel"}, {"wheel", std::string("../") + names[i]}});
     Json tyre = Object("Tyre", {}, {}, {c.wheelWidth, 2 * c.wheelRadius, 2 * c.wheelRadius});
     AddMesh(tyre, "Wheel", "Lit/#ffffff");
+    Components(tyre).back()["castShadows"] = false;  // the body's shadow covers the wheels'; sixteen fewer casters
     AddChild(model, std::move(tyre));
     AddChild(root, std::move(model));
   }

@@ -188,7 +188,7 @@ std::string CarBodyMesh(const CarLook& c) {
   m.box({-l.halfWidth * 1.02, l.bottom + 0.04, -L - 0.06}, {l.halfWidth * 1.02, l.bottom + 0.04 + bumper, -L + 0.2}, kTrim);
 
   // Wheel arches: a dark half ring on each side over each wheel.
-  const int segments = 8;
+  const int segments = 6;
   double centreY = c.wheelRadius + 0.05, inner = c.wheelRadius * 1.08, outer = c.wheelRadius * 1.3;
   for (int side : {-1, 1})
     for (double zc : {c.wheelBase / 2, -c.wheelBase / 2})
@@ -271,9 +271,11 @@ std::string CarBrakeLightsMesh(const CarLook& c) {
   return m.text();
 }
 
+// Few triangles on purpose: sixteen wheels are in view in a race, and the
+// software renderers of the cheapest phones pay for every triangle.
 std::string WheelMesh() {
-  const int n = 15;  // a multiple of the five spokes
-  const double tyre = 0.5, wall = 0.36, rim = 0.3, hub = 0.08, face = 0.5, dish = 0.42;
+  const int n = 10;  // two per spoke of five
+  const double tyre = 0.5, rim = 0.34, face = 0.5;
   ColouredMesh m;
   auto ring = [](double r, double a, double x) { return Vec3{x, r * std::sin(a), r * std::cos(a)}; };
   for (int i = 0; i < n; ++i) {
@@ -283,15 +285,11 @@ std::string WheelMesh() {
     m.face({ring(tyre, a0, -face), ring(tyre, a1, -face), ring(tyre, a1, face), ring(tyre, a0, face)},
            i % 2 ? "#1b1b1b" : "#262626", out);
     for (int side : {-1, 1}) {
-      double x = side * face, xd = side * dish;
+      double x = side * face;
       Vec3 sideways{static_cast<double>(side), 0, 0};
-      m.face({ring(tyre, a0, x), ring(tyre, a1, x), ring(wall, a1, x), ring(wall, a0, x)}, "#202020", sideways);
-      // The rim sits a little inside the tyre's wall.
-      m.face({ring(wall, a0, x), ring(wall, a1, x), ring(wall, a1, xd), ring(wall, a0, xd)}, "#2c2c2c", out * -1.0);
-      m.face({ring(wall, a0, xd), ring(wall, a1, xd), ring(rim, a1, xd), ring(rim, a0, xd)}, kChrome, sideways);
-      m.face({ring(rim, a0, xd), ring(rim, a1, xd), ring(hub, a1, xd), ring(hub, a0, xd)}, i % 3 == 0 ? kChrome : "#34383e",
-             sideways);
-      m.face({Vec3{xd, 0, 0}, ring(hub, a0, xd), ring(hub, a1, xd)}, "#8d9299", sideways);
+      m.face({ring(tyre, a0, x), ring(tyre, a1, x), ring(rim, a1, x), ring(rim, a0, x)}, "#202020", sideways);
+      // The rim: a chrome spoke and a dark gap in turn, meeting at the hub.
+      m.face({Vec3{x, 0, 0}, ring(rim, a0, x), ring(rim, a1, x)}, i % 2 ? "#30343a" : kChrome, sideways);
     }
   }
   return m.text();

@@ -26,7 +26,7 @@ std::string CarCabinMesh(const CarLook& look);
 // The lit brake lights: two lenses just behind the rear lights (unlit red).
 std::string CarBrakeLightsMesh(const CarLook& look);
 // One wheel, one unit across and one unit wide along x, centred: a tyre
-// with a tread and a rim of spokes on both faces (scaled per car).
+// with a tread and a five-spoke rim on both faces (scaled per car).
 std::string WheelMesh();
 
 }  // namespace levelgen

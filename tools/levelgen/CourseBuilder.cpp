@@ -13,9 +13,9 @@ std::string Numbered(const std::string& prefix, int n, int width = 2) {
   return prefix + buf;
 }
 
-// Gates and zones stand across the road: a thin visible sheet with a deeper trigger.
+// Gates and zones stand across the road: an arch with a deeper trigger between its posts.
 constexpr double kGateHeight = 6.0;
-constexpr double kGateSheet = 0.4;
+constexpr double kGateSheet = 0.8;
 constexpr double kTriggerDepth = 4.0;
 constexpr double kDeck = 0.06;  // deck slabs lie this thick on ramp bodies
 constexpr double kSlab = 1.0;   // thickness of the solid under a slope
@@ -25,6 +25,7 @@ constexpr double kSlab = 1.0;   // thickness of the solid under a slope
 constexpr double kCheckerAt = 6, kBarrierAt = 10, kLapLineAt = 14, kFinishBefore = 12;
 constexpr double kLapStraight = 24;  // the shortest first and last straight of a lap
 constexpr double kOpponentLane = 3.5;  // opponents keep right of the racing line
+constexpr double kArenaHalf = 160;     // the free area's wall, half its side
 // The finish camera, in metres from the finish gate: along the road, to its side, up.
 constexpr double kFinishCameraAhead = 32, kFinishCameraSide = 9, kFinishCameraHeight = 5;
 
@@ -76,6 +77,7 @@ Json CourseBuilder::build() {
 
   if (spec_.kind == LevelSpec::Kind::Free) {
     freeArena();
+    dress();
     return root_;
   }
   startPoints();
@@ -85,6 +87,7 @@ Json CourseBuilder::build() {
   if (spec_.isLapRace()) lapRace();
   placeGates();
   if (spec_.story) storyCamera();
+  dress();
   if (spec_.rain) objects_.weather((min_ + max_) * 0.5, group("Objects"));
 
   Json level{{"type", "Level"}};
@@ -97,6 +100,27 @@ Json CourseBuilder::build() {
   if (spec_.story) level["storyCamera"] = path_ + "/StoryCamera";
   Components(root_).push_back(level);
   return root_;
+}
+
+void CourseBuilder::dress() {
+  CourseShape shape;
+  shape.road = strips_;
+  shape.line = waypoints_;
+  shape.min = min_;
+  shape.max = max_;
+  shape.roadWidth = style_.roadWidth;
+  shape.seed = static_cast<unsigned>(spec_.kind) * 1000u + static_cast<unsigned>(spec_.number) + 7u;
+  if (spec_.kind == LevelSpec::Kind::Free) {
+    shape.freeArea = true;
+    shape.arenaHalf = kArenaHalf;
+    shape.min = {-kArenaHalf, 0, -kArenaHalf};
+    shape.max = {kArenaHalf, 0, kArenaHalf};
+  }
+  MarkStatic(group("Road"));
+  MarkStatic(group("Ramps"));
+  DressRoad(root_, shape);
+  PlaceScenery(root_, shape);
+  AddTerrain(root_, shape);
 }
 
 void CourseBuilder::startPoints() {
@@ -134,6 +158,7 @@ void CourseBuilder::straight(double length) {
   Vec3 mid = cursor_.at(length / 2, 0, 0.02);
   AddChild(group("Road"), Box(Numbered("Road", ++pieceNumber_, 3), mid, {style_.roadWidth, 0.04, length},
                               cursor_.heading, "Road", false));
+  strips_.push_back({mid, cursor_.heading, length, style_.roadWidth});
   for (double d = 10; d < length; d += 10) waypoint(cursor_.at(d, 0, 0.5));
   grow(cursor_.at(0, -style_.roadWidth, 0));
   cursor_.advance(length);
@@ -150,8 +175,12 @@ void CourseBuilder::turn(double angle, double radius) {
   for (int i = 0; i < steps; ++i) {
     cursor_.heading += step / 2;
     Vec3 mid = cursor_.at(chord / 2, 0, 0.02);
+    // Neighbouring strips overlap to close the seams: every other one a little
+    // higher, so their lines never fight over the same depth.
+    mid.y += (i % 2) * 0.004;
     AddChild(group("Road"), Box(Numbered("Road", ++pieceNumber_, 3), mid, {style_.roadWidth, 0.04, chord + seam},
                                 cursor_.heading, "Road", false));
+    strips_.push_back({mid, cursor_.heading, chord + seam, style_.roadWidth});
     cursor_.advance(chord);
     cursor_.heading += step / 2;
     grow(cursor_.at(0, -style_.roadWidth, 0));
@@ -223,7 +252,7 @@ void CourseBuilder::timeCheck() {
   std::string name = Numbered("TimeCheck", ++zones_, 1);
   Json z = Object(name, cursor_.at(0, 0, kGateHeight / 2), {0, cursor_.heading, 0},
                   {style_.roadWidth + 4, kGateHeight, kGateSheet});
-  AddMesh(z, "Cube", "TimeCheck");
+  AddMesh(z, "Arch", "TimeCheck");
   AddBoxCollider(z, true, {1, 1, kTriggerDepth / kGateSheet});
   Components(z).push_back(Json{{"type", "TimerCheck"}});
   AddChild(group("Zones"), std::move(z));
@@ -232,7 +261,7 @@ void CourseBuilder::timeCheck() {
 void CourseBuilder::addGate(const Gate& g, const std::string& name, const std::string& next, bool first, int index) {
   Json gate = Object(name, g.at.at(0, 0, kGateHeight / 2), {0, g.at.heading, 0},
                      {style_.roadWidth + 4, kGateHeight, kGateSheet});
-  AddMesh(gate, "Cube", g.finish ? "FinishGate" : "Checkpoint");
+  AddMesh(gate, "Arch", g.finish ? "FinishGate" : "Checkpoint");
   AddBoxCollider(gate, true, {1, 1, kTriggerDepth / kGateSheet});
   std::string targetName = g.finish ? "TFinish" : Numbered("T", index);
   Json cp{{"type", "CheckPoint"}, {"nextPoint", next}, {"target", child("Targets", targetName)}};
@@ -389,12 +418,12 @@ void CourseBuilder::storyCamera() {
 void CourseBuilder::freeArena() {
   // An open square with a low wall round it; the start line of every level
   // lies inside, since free driving starts from the current level's start points.
-  constexpr double half = 160;
+  constexpr double half = kArenaHalf;
   Json& walls = group("Ramps");
   for (int i = 0; i < 4; ++i) {
     double yaw = 90.0 * i;
     Cursor c{0, 0, yaw};
-    AddChild(walls, Box(Numbered("Wall", i + 1, 1), c.at(half, 0, 1.5), {2 * half + 4, 3, 2}, yaw, "Rail", true));
+    AddChild(walls, Box(Numbered("Wall", i + 1, 1), c.at(half, 0, 1.5), {2 * half + 4, 3, 2}, yaw, "Wall", true));
   }
   for (size_t i = 0; i < spec_.pieces.size(); ++i) {
     const Piece& p = spec_.pieces[i];

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/CourseShape.h"
 #include "tools/levelgen/LevelSpec.h"
 #include "tools/levelgen/Nodes.h"
 #include "tools/levelgen/TrackObjects.h"
@@ -56,6 +57,8 @@ class CourseBuilder {
   void rails(const std::string& name, Vec3 centre, double yaw, double pitch, double w, double length);
   void waypoint(Vec3 p);
   void grow(Vec3 p);
+  // The terrain, road dressing and scenery round the finished course.
+  void dress();
   Json& group(const std::string& name);
   std::string child(const std::string& groupName, const std::string& name) const;
   std::string where(size_t pieceIndex) const;
@@ -68,6 +71,7 @@ class CourseBuilder {
   Json root_;
   std::vector<Gate> gates_;
   std::vector<Vec3> waypoints_;
+  std::vector<CourseShape::Strip> strips_;
   int pieceNumber_ = 0;
   int zones_ = 0;
   Vec3 min_{0, 0, 0}, max_{0, 0, 0};

@@ -11,6 +11,7 @@
 #include "tools/levelgen/Meshes.h"
 #include "tools/levelgen/SceneWriter.h"
 #include "tools/levelgen/Textures.h"
+#include "tools/levelgen/WorldMeshes.h"
 
 namespace levelgen {
 
@@ -114,6 +115,7 @@ std::map<std::string, std::string> Generate(const std::filesystem::path& content
   std::map<std::string, std::string> out = GenerateTextures();
   out[kScene] = WriteScene(objects);
   out["meshes/Wedge.json"] = WedgeMesh();
+  out.merge(WorldMeshes());
   out.merge(BuildCars(dir / kCars));
   return out;
 }

@@ -123,11 +123,44 @@ std::map<std::string, std::string> GenerateTextures() {
     double n = Grain(u, v, 11);
     return Mix(Rgb{0.22, 0.42, 0.16}, Rgb{0.36, 0.58, 0.22}, n);
   });
-  t["textures/Asphalt.png"] = Png(128, [](double u, double v) {
+  t["textures/Asphalt.png"] = Png(256, [](double u, double v) {
     double n = Grain(u, v, 21);
     Rgb c = Mix(Rgb{0.2, 0.2, 0.22}, Rgb{0.32, 0.32, 0.34}, n);
-    // A dashed centre line down the middle of the strip.
-    if (std::abs(u - 0.5) < 0.015 && std::fmod(v * 4, 1.0) < 0.5) c = Rgb{0.9, 0.9, 0.85};
+    // Solid edge lines and a dashed centre line, wide enough (several texels,
+    // with soft edges) that smaller mipmaps fade them instead of breaking them up.
+    auto line = [](double d, double half) { return std::clamp((half - d) / 0.006 + 0.5, 0.0, 1.0); };
+    double paint = std::max(line(std::abs(u - 0.09), 0.018), line(std::abs(u - 0.91), 0.018));
+    if (std::fmod(v * 4, 1.0) < 0.5) paint = std::max(paint, line(std::abs(u - 0.5), 0.016));
+    return Mix(c, Rgb{0.92, 0.92, 0.86}, paint);
+  });
+  // Kerbs: red and white blocks laid in world space.
+  t["textures/Kerb.png"] = Png(64, Checks(red, white, 2, 71));
+  t["textures/Gravel.png"] = Png(128, [](double u, double v) {
+    double n = Grain(u, v, 72), speck = Noise(u, v, 64, 73);
+    return Shade(Mix(Rgb{0.5, 0.45, 0.36}, Rgb{0.66, 0.6, 0.5}, n), speck > 0.7 ? 1.15 : 1.0);
+  });
+  t["textures/Concrete.png"] = Png(128, Panels({0.66, 0.66, 0.64}, 2, 0.02, 74, false));
+  // The cloud cover of the sky (its red channel): soft heaps with gaps between.
+  t["textures/Clouds.png"] = Png(256, [](double u, double v) {
+    double n = 0.5 * Noise(u, v, 4, 75) + 0.3 * Noise(u, v, 8, 76) + 0.2 * Noise(u, v, 16, 77);
+    return Rgb{n, n, n};
+  });
+  t["textures/Billboard1.png"] = Png(128, [=](double u, double v) {
+    Rgb c = v > 0.5 ? blue : white;
+    if (std::hypot(u - 0.25, v - 0.5) < 0.18) c = yellow;
+    if (v > 0.35 && v < 0.65 && u > 0.5 && u < 0.92 && std::fmod(u * 20, 1.0) < 0.7) c = v > 0.5 ? white : blue;
+    return c;
+  });
+  t["textures/Billboard2.png"] = Png(128, [=](double u, double v) {
+    Rgb c = std::fmod(u * 3 + v, 1.0) < 0.5 ? red : Rgb{0.1, 0.1, 0.12};
+    if (v > 0.3 && v < 0.7 && u > 0.1 && u < 0.9) c = white;
+    if (v > 0.42 && v < 0.58 && u > 0.16 && u < 0.84 && std::fmod(u * 14, 1.0) < 0.6) c = red;
+    return c;
+  });
+  t["textures/Billboard3.png"] = Png(128, [=](double u, double v) {
+    Rgb c = Mix(orange, yellow, v);
+    if (std::abs(u - 0.5) + std::abs(v - 0.5) < 0.3) c = black;
+    if (std::abs(u - 0.5) + std::abs(v - 0.5) < 0.2) c = white;
     return c;
   });
   t["textures/Hazard.png"] = Png(64, Stripes(yellow, black, 4, 31));

@@ -90,29 +90,100 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &particleEbo_);
+  glDeleteRenderbuffers(2, sceneRb_);
+  glDeleteFramebuffers(1, &sceneFbo_);
+}
+
+void GlRenderer::setQuality(const RenderQuality& quality) {
+  quality_ = quality;
+  quality_.renderScale = std::clamp(quality_.renderScale, 0.25f, 1.0f);
+  SetMaxAnisotropy(quality_.anisotropy);
 }
 
 bool GlRenderer::ok() const { return mesh_->valid() && sky_->valid(); }
 
+void GlRenderer::setProfiling(bool on) {
+  profiling_ = on;
+  profile_ = {};
+}
+
+void GlRenderer::endPart(double& part) {
+  if (!profiling_) return;
+  glFinish();
+  auto now = std::chrono::steady_clock::now();
+  part += std::chrono::duration<double>(now - partStart_).count();
+  partStart_ = now;
+}
+
 void GlRenderer::render() {
+  if (profiling_) {
+    glFinish();
+    partStart_ = std::chrono::steady_clock::now();
+    ++profile_.frames;
+  }
   window_.drawableSize(Screen::width, Screen::height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawFrame(Screen::width, Screen::height);
   window_.swap();
+  endPart(profile_.swapSeconds);
+}
+
+bool GlRenderer::bindSceneTarget(int width, int height) {
+  if (sceneFbo_ && width == sceneTargetWidth_ && height == sceneTargetHeight_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+  }
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(2, sceneRb_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneRb_[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneRb_[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneRb_[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneRb_[1]);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("render scale: the graphics driver cannot draw offscreen; the view is drawn at full size");
+    sceneTargetWidth_ = sceneTargetHeight_ = -1;
+    return false;
+  }
+  sceneTargetWidth_ = width;
+  sceneTargetHeight_ = height;
+  return true;
 }
 
 void GlRenderer::drawFrame(int width, int height) {
-  glViewport(0, 0, width, height);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  stats_ = {};
+  // The 3D view at a fraction of the size, scaled up into the target; the overlays at full size.
+  int sw = std::max(1, static_cast<int>(std::lround(width * quality_.renderScale)));
+  int sh = std::max(1, static_cast<int>(std::lround(height * quality_.renderScale)));
+  bool scaled = (sw != width || sh != height) && sceneTargetWidth_ != -1 && bindSceneTarget(sw, sh);
+  if (!scaled) sw = width, sh = height;
+  stats_.sceneWidth = sw;
+  stats_.sceneHeight = sh;
+  glViewport(0, 0, sw, sh);
   Camera* camera = Camera::main();
   Color bg = camera ? camera->backgroundColor : Color::black();
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats_ = {};
-  if (camera && ok()) drawScene(*camera, width, height);
+  if (camera && ok()) drawScene(*camera, sw, sh);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
+  glViewport(0, 0, width, height);
+  endPart(profile_.sceneSeconds);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   for (RenderOverlay* o : overlays_) o->paint(width, height);
+  endPart(profile_.overlaySeconds);
 }
 
 void GlRenderer::setBlend(const Material& m) {
@@ -132,6 +203,7 @@ void GlRenderer::setBlend(const Material& m) {
 void GlRenderer::useMaterial(const Material& m, GLint mode) {
   glUniform4f(mesh_->uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform1i(mesh_->uniform("uMode"), mode);
+  glUniform1f(mesh_->uniform("uWorldScale"), m.worldScale);
   glUniform4f(mesh_->uniform("uTextureScaleOffset"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
               m.mainTextureOffset.y);
   glActiveTexture(GL_TEXTURE0);
@@ -146,8 +218,18 @@ void GlRenderer::useMaterial(const Material& m, GLint mode) {
   }
 }
 
-void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect) {
+void GlRenderer::setFog(GlProgram& program, const RenderSettings* settings) {
+  bool on = settings && settings->fog && quality_.effects;
+  glUniform4f(program.uniform("uFog"), on ? settings->fogDensity : 0, on ? settings->fogHeightFalloff : 0,
+              on ? std::clamp(settings->fogMax, 0.0f, 1.0f) : 0, on ? 1.0f : 0.0f);
+  Color c = settings ? settings->fogColor : Color::white();
+  glUniform3f(program.uniform("uFogColor"), c.r, c.g, c.b);
+  glUniform1f(program.uniform("uFogStart"), on ? settings->fogStartDistance : 0);  // the sky has none
+}
+
+void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect, const RenderSettings* settings) {
   glUseProgram(sky_->id());
+  setFog(*sky_, settings);
   const Transform& t = camera.transform();
   Vector3 f = t.forward(), r = t.right(), u = t.up();
   float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
@@ -163,37 +245,67 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glUniform1i(sky_->uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, Upload(sky.mainTexture ? *sky.mainTexture.get() : *white_));
-  glDisable(GL_DEPTH_TEST);
+  bool clouds = sky.cloudTexture && quality_.effects;
+  glUniform1i(sky_->uniform("uHasClouds"), clouds ? 1 : 0);
+  glUniform1i(sky_->uniform("uClouds"), 1);
+  glUniform1f(sky_->uniform("uCloudScale"), sky.cloudScale);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, Upload(clouds ? *sky.cloudTexture.get() : *white_));
+  glActiveTexture(GL_TEXTURE0);
+  // At the far plane, after the opaque meshes: only the pixels they left bare are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
   Matrix4 viewProjection = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
   Light* sun = Light::sun();
-  bool shadows = sun && sun->shadows != LightShadows::None && shadowMap_->ok();
+  bool shadows = sun && sun->shadows != LightShadows::None && quality_.shadows && shadowMap_->ok();
+  const std::vector<StaticBatches::Batch>& batches = batches_.current();
   if (shadows) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    stats_.shadowCasters = shadowMap_->render(*sun, camera, aspect);
+    endPart(profile_.sceneSeconds);  // the clear
+    stats_.shadowCasters = shadowMap_->render(*sun, camera, aspect, batches, batches_.generation());
+    stats_.staticShadowsDrawn = shadowMap_->staticDrawnLastTime();
+    stats_.dynamicShadowCasters = shadowMap_->dynamicDrawnLastTime();
+    endPart(profile_.shadowSeconds);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
   }
   RenderSettings* settings = RenderSettings::active();
-  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) drawSky(*settings->skybox.get(), camera, aspect);
 
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
   Vector3 eye = camera.transform().position();
   auto planes = FrustumPlanes(viewProjection);
   opaque_.clear();
   blended_.clear();
+  const std::array<float, 9> identityNormal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (const StaticBatches::Batch& b : batches) {
+    float radius = b.bounds.extents.magnitude();
+    float distance = Vector3::Distance(eye, b.bounds.center);
+    if (distance - radius > camera.cullDistance(b.layer) || !SphereVisible(planes, b.bounds.center, radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    const GlMesh* mesh = Upload(*b.mesh);
+    if (!mesh) continue;
+    Item item{mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f),
+              shadows && b.receiveShadows};
+    (item.material->blends() ? blended_ : opaque_).push_back(item);
+    ++stats_.batches;
+  }
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
     MeshFilter* f = r->filter();
-    if (!f || !f->mesh) continue;
+    if (!f || !f->mesh || r->isStatic) continue;
     const Transform& t = r->transform();
     Quaternion rotation = t.rotation();
     Vector3 scale = t.lossyScale();
@@ -211,19 +323,34 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
               shadows && r->receiveShadows};
     (item.material->blends() ? blended_ : opaque_).push_back(item);
   }
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.material < b.material; });
+  // By material, and near to far within one, so hidden pixels are rejected by depth before they are shaded.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    return a.material != b.material ? a.material < b.material : a.distance < b.distance;
+  });
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
   glUseProgram(mesh_->id());
   glUniformMatrix4fv(mesh_->uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
   glUniform1i(mesh_->uniform("uTexture"), 0);
   glUniform1i(mesh_->uniform("uShadowMap"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
-  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(mesh_->uniform("uDynamicShadowMap"), 2);
+  glUniform1i(mesh_->uniform("uDynamicShadows"), shadows && stats_.dynamicShadowCasters > 0 ? 1 : 0);
+  glUniform1i(mesh_->uniform("uSoftShadows"), quality_.softShadows ? 1 : 0);
+  auto bindShadowMaps = [&] {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->staticMap().texture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->dynamicMap().texture);
+    glActiveTexture(GL_TEXTURE0);
+  };
+  bindShadowMaps();
   if (shadows) {
-    glUniformMatrix4fv(mesh_->uniform("uWorldToShadow"), 1, GL_FALSE, shadowMap_->worldToMap().data());
-    glUniform1f(mesh_->uniform("uShadowTexel"), 1.0f / GlShadowMap::kResolution);
+    const GlShadowMap::Map& st = shadowMap_->staticMap();
+    const GlShadowMap::Map& dy = shadowMap_->dynamicMap();
+    glUniformMatrix4fv(mesh_->uniform("uWorldToShadow"), 1, GL_FALSE, st.worldToMap.data());
+    glUniformMatrix4fv(mesh_->uniform("uWorldToDynamicShadow"), 1, GL_FALSE, dy.worldToMap.data());
+    glUniform1f(mesh_->uniform("uShadowTexel"), 1.0f / static_cast<float>(st.resolution));
+    glUniform1f(mesh_->uniform("uDynamicShadowTexel"), 1.0f / static_cast<float>(dy.resolution));
   }
   Vector3 dir = sun ? sun->transform().forward() : Vector3::down();
   Color light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity} : Color::black();
@@ -231,6 +358,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   glUniform3f(mesh_->uniform("uLightDirection"), dir.x, dir.y, dir.z);
   glUniform3f(mesh_->uniform("uLightColor"), light.r, light.g, light.b);
   glUniform3f(mesh_->uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+  glUniform3f(mesh_->uniform("uEye"), eye.x, eye.y, eye.z);
+  setFog(*mesh_, settings);
 
   // Scene meshes are wound clockwise seen from the front; the view's mirror keeps that on screen.
   glEnable(GL_DEPTH_TEST);
@@ -256,6 +385,12 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     ++stats_.drawn;
   };
   for (const Item& it : opaque_) draw(it);
+  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) {
+    drawSky(*settings->skybox.get(), camera, aspect, settings);
+    glUseProgram(mesh_->id());
+    bindShadowMaps();
+    current = nullptr;
+  }
   for (const Item& it : blended_) draw(it);
   drawParticles(camera, viewProjection);
   glBindVertexArray(0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -7,7 +8,9 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/Matrix4.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShadowMap.h"
@@ -45,21 +48,42 @@ class GlRenderer final : public Renderer {
   // Scene and overlays into the bound framebuffer.
   void drawFrame(int width, int height);
 
+  void setQuality(const RenderQuality& quality);
+  const RenderQuality& quality() const { return quality_; }
+
   struct Stats {
     int drawn = 0;   // mesh renderers drawn
     int culled = 0;  // mesh renderers out of view or beyond their layer's distance
     int particles = 0;
     int shadowCasters = 0;  // mesh renderers drawn into the shadow map
+    int batches = 0;        // merged static meshes drawn (each counts once in `drawn`)
+    bool staticShadowsDrawn = false;  // the static casters' shadow map was drawn this frame
+    int dynamicShadowCasters = 0;     // moving casters drawn into their shadow map
+    int sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D view
   };
   const Stats& stats() const { return stats_; }
+
+  // Where the frames' time went since profiling was switched on: each part is
+  // finished (glFinish) before the next starts, which costs a little overlap.
+  struct Profile {
+    int frames = 0;
+    double shadowSeconds = 0, sceneSeconds = 0, overlaySeconds = 0, swapSeconds = 0;
+  };
+  void setProfiling(bool on);
+  const Profile& profile() const { return profile_; }
 
  private:
   struct Item;
   void drawScene(const Camera& camera, int width, int height);
-  void drawSky(const Material& sky, const Camera& camera, float aspect);
+  void drawSky(const Material& sky, const Camera& camera, float aspect, const RenderSettings* settings);
+  // The scaled-down target of the 3D view, made or resized as needed; false when the driver cannot.
+  bool bindSceneTarget(int width, int height);
+  void setFog(GlProgram& program, const RenderSettings* settings);
   void useMaterial(const Material& m, GLint mode);
   void drawParticles(const Camera& camera, const Matrix4& viewProjection);
   void setBlend(const Material& m);
+  // When profiling: finishes the drawing so far and adds its time to `part`.
+  void endPart(double& part);
 
   SdlWindow& window_;
   std::unique_ptr<GlProgram> mesh_;
@@ -72,6 +96,13 @@ class GlRenderer final : public Renderer {
   std::vector<float> particleVertices_;
   std::vector<GLuint> particleIndices_;
   Stats stats_;
+  RenderQuality quality_;
+  StaticBatches batches_;
+  GLuint sceneFbo_ = 0, sceneRb_[2] = {0, 0};
+  int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;
+  bool profiling_ = false;
+  Profile profile_;
+  std::chrono::steady_clock::time_point partStart_;
 };
 
 }  // namespace ca::gl

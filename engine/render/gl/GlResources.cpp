@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlResources.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -20,6 +22,31 @@ GlTexture::~GlTexture() {
 }
 
 namespace {
+
+float maxAnisotropy = 1.0f;
+
+// Sharper slanted surfaces (the road ahead) where the graphics hardware
+// filters anisotropically. A software rasteriser filters on the processor,
+// where it costs several times the whole frame: there it is left off.
+bool HardwareAnisotropy() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = renderer ? renderer : "";
+  bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                  name.find("Software") != std::string::npos;
+  bool has = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+             epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  if (has && software) Log::Info("textures: no anisotropic filtering on the software renderer \"" + name + "\"");
+  return has && !software;
+}
+
+void ApplyAnisotropy() {
+  if (maxAnisotropy <= 1.0f) return;
+  static const bool has = HardwareAnisotropy();
+  if (!has) return;
+  GLfloat limit = 1;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(maxAnisotropy, 1.0f, limit));
+}
 
 template <class R>
 R* Slot(const GpuSlot& slot) {
@@ -104,7 +131,10 @@ GLuint Upload(const Texture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  if (!point) ApplyAnisotropy();
   return g->name;
 }
+
+void SetMaxAnisotropy(float most) { maxAnisotropy = most; }
 
 }  // namespace ca::gl

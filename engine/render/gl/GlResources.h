@@ -48,5 +48,7 @@ constexpr int kFloatsPerVertex = 12;
 const GlMesh* Upload(const Mesh& mesh);
 // The texture's GL name, uploaded when it changed.
 GLuint Upload(const Texture& texture);
+// The most anisotropic filtering textures get from their next upload on (1: none); the driver's limit caps it.
+void SetMaxAnisotropy(float most);
 
 }  // namespace ca::gl

@@ -20,17 +20,13 @@ namespace {
 // from it (glPolygonOffset's factor and units), so lit faces do not shadow themselves.
 constexpr float kSlopeBias = 1.5f, kConstantBias = 2.0f;
 
-bool CastsShadow(const MeshRenderer& r, const Material& m) {
-  return r.castShadows && m.shader == Shader::Lit && !m.blends();
-}
-}  // namespace
+bool CastsShadow(const Material& m) { return m.shader == Shader::Lit && !m.blends(); }
 
-GlShadowMap::GlShadowMap() {
-  depth_ = std::make_unique<GlProgram>("shadow depth", WithHeader(kShadowVertex, Dialect::Desktop330, false),
-                                       WithHeader(kShadowFragment, Dialect::Desktop330, true));
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kResolution, kResolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+bool MakeMap(GlShadowMap::Map& map, int resolution) {
+  map.resolution = resolution;
+  glGenTextures(1, &map.texture);
+  glBindTexture(GL_TEXTURE_2D, map.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   // Linear filtering of a comparing sampler blends four comparisons: the first step of the soft edge.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -39,32 +35,46 @@ GlShadowMap::GlShadowMap() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
-  GLint previous = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  glGenFramebuffers(1, &map.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // An empty map until the first draw: nothing in shadow.
+  glClear(GL_DEPTH_BUFFER_BIT);
+  return complete;
+}
+
+void FreeMap(GlShadowMap::Map& map) {
+  glDeleteFramebuffers(1, &map.fbo);
+  glDeleteTextures(1, &map.texture);
+}
+}  // namespace
+
+GlShadowMap::GlShadowMap() {
+  depth_ = std::make_unique<GlProgram>("shadow depth", WithHeader(kShadowVertex, Dialect::Desktop330, false),
+                                       WithHeader(kShadowFragment, Dialect::Desktop330, true));
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  bool complete = MakeMap(static_, kResolution) && MakeMap(dynamic_, kDynamicResolution);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (!complete) Log::Error("shadows: the graphics driver cannot draw a shadow map; the sun casts none");
   ok_ = complete && depth_->valid();
 }
 
 GlShadowMap::~GlShadowMap() {
-  glDeleteFramebuffers(1, &fbo_);
-  glDeleteTextures(1, &texture_);
+  FreeMap(static_);
+  FreeMap(dynamic_);
 }
 
-int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect) {
-  box_ = ShadowBox::Fit(sun.transform().rotation(), camera, aspect, kDistance, kResolution);
+void GlShadowMap::begin(Map& map, const ShadowBox& box) {
+  map.box = box;
   // Clip space -1..1 to the map's 0..1 in x, y and depth.
   Matrix4 toUnit = Matrix4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4::Scale({0.5f, 0.5f, 0.5f});
-  worldToMap_ = toUnit * box_.viewProjection;
-
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, kResolution, kResolution);
+  map.worldToMap = toUnit * box.viewProjection;
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+  glViewport(0, 0, map.resolution, map.resolution);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -81,37 +91,70 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(kSlopeBias, kConstantBias);
   glUseProgram(depth_->id());
-  GLint mvp = depth_->uniform("uModelViewProjection");
+}
 
-  static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
-  Vector3 eye = camera.transform().position();
-  int drawn = 0;
-  for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
-    MeshFilter* f = r->filter();
-    if (!f || !f->mesh || !CastsShadow(*r, r->material ? *r->material.get() : *fallback)) continue;
-    const Transform& t = r->transform();
-    Matrix4 model = Matrix4::TRS(t.position(), t.rotation(), t.lossyScale());
-    Bounds b = r->worldBounds(model);
-    float radius = b.extents.magnitude();
-    if (Vector3::Distance(eye, b.center) - radius > camera.cullDistance(r->gameObject().layer)) continue;
-    // Outside the square seen from the light, or beyond its far side: no shadow lands in the box.
-    Vector3 c = box_.viewProjection.MultiplyPoint(b.center);
-    float across = radius / box_.radius, deep = 2 * radius / (2 * box_.radius + ShadowBox::kCasterReach);
-    if (std::fabs(c.x) > 1 + across || std::fabs(c.y) > 1 + across || c.z > 1 + deep) continue;
-    const GlMesh* mesh = Upload(*f->mesh.get());
-    if (!mesh) continue;
-    Matrix4 m = box_.viewProjection * model;
-    glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
-    glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawn;
-  }
+void GlShadowMap::end() {
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_DEPTH_CLAMP);
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
-  return drawn;
+}
+
+bool GlShadowMap::draw(const Map& map, const Matrix4& model, const Bounds& b, const GlMesh* mesh, GLint mvp) {
+  // Outside the square seen from the light, or beyond its far side: no shadow lands in the box.
+  float radius = b.extents.magnitude();
+  const ShadowBox& box = map.box;
+  Vector3 c = box.viewProjection.MultiplyPoint(b.center);
+  float across = radius / box.radius, deep = 2 * radius / (2 * box.radius + ShadowBox::kCasterReach);
+  if (std::fabs(c.x) > 1 + across || std::fabs(c.y) > 1 + across || c.z > 1 + deep || !mesh) return false;
+  Matrix4 m = box.viewProjection * model;
+  glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
+  glBindVertexArray(mesh->vao);
+  glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  return true;
+}
+
+int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, const std::vector<StaticBatches::Batch>& statics,
+                        uint64_t generation) {
+  Quaternion rotation = sun.transform().rotation();
+  ShadowBox view = ShadowBox::Fit(rotation, camera, aspect, kDistance, kDynamicResolution);
+  GLint mvp = depth_->uniform("uModelViewProjection");
+  Vector3 eye = camera.transform().position();
+  int drawn = 0;
+  staticDrawn_ = false;
+
+  if (!staticValid_ || staticGeneration_ != generation || !(staticSun_ == rotation) || !static_.box.Holds(view)) {
+    // Round the centre of the view's square, wider by the slack, so the view can move that far before this is drawn again.
+    Matrix4 toWorld = Matrix4::Rotate(rotation) * Matrix4::Scale({1, 1, -1});
+    Vector3 centre = toWorld.MultiplyPoint({view.lightCentre.x, view.lightCentre.y, -view.lightCentre.z});
+    begin(static_, ShadowBox::Around(rotation, centre, view.radius + kStaticSlack, kResolution));
+    for (const StaticBatches::Batch& b : statics) {
+      if (!b.castShadows || !b.material || !CastsShadow(*b.material)) continue;
+      drawn += draw(static_, Matrix4::identity(), b.bounds, Upload(*b.mesh), mvp);
+    }
+    end();
+    staticValid_ = true;
+    staticDrawn_ = true;
+    staticGeneration_ = generation;
+    staticSun_ = rotation;
+  }
+
+  static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
+  begin(dynamic_, view);
+  int dynamic = 0;
+  for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
+    MeshFilter* f = r->filter();
+    if (r->isStatic || !r->castShadows || !f || !f->mesh || !CastsShadow(r->material ? *r->material.get() : *fallback)) continue;
+    const Transform& t = r->transform();
+    Matrix4 model = Matrix4::TRS(t.position(), t.rotation(), t.lossyScale());
+    Bounds b = r->worldBounds(model);
+    if (Vector3::Distance(eye, b.center) - b.extents.magnitude() > camera.cullDistance(r->gameObject().layer)) continue;
+    dynamic += draw(dynamic_, model, b, Upload(*f->mesh.get()), mvp);
+  }
+  end();
+  dynamicDrawn_ = dynamic;
+  return drawn + dynamic;
 }
 
 }  // namespace ca::gl

@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <epoxy/gl.h>
 
+#include "engine/math/Quaternion.h"
 #include "engine/render/Matrix4.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/ShadowBox.h"
 
@@ -14,12 +18,18 @@ class Light;
 
 namespace ca::gl {
 
-// The sun's shadow map: the depth, seen from the light, of the mesh renderers
-// that cast shadows, over the shadow box around the drawing camera's view.
+struct GlMesh;
+
+// The sun's shadows over the drawing camera's view, in two depth maps seen
+// from the light: one of the static casters over a wider square, drawn again
+// only when the view leaves it (or the casters or the sun change), and one of
+// the moving casters, drawn every frame. A point is as dark as either says.
 class GlShadowMap {
  public:
-  static constexpr int kResolution = 2048;
-  static constexpr float kDistance = 40.0f;  // metres of the camera's view that get shadows
+  static constexpr int kResolution = 2048;         // the static casters' map
+  static constexpr int kDynamicResolution = 1024;  // the moving casters' map
+  static constexpr float kDistance = 40.0f;        // metres of the camera's view that get shadows
+  static constexpr float kStaticSlack = 24.0f;     // metres the view moves before the static map is drawn again
 
   // A GL context must be current.
   GlShadowMap();
@@ -28,21 +38,37 @@ class GlShadowMap {
   GlShadowMap& operator=(const GlShadowMap&) = delete;
 
   bool ok() const { return ok_; }
-  // Draws the casters' depth, leaving the map's framebuffer bound and its
-  // viewport set; returns how many casters it drew.
-  int render(const Light& sun, const Camera& camera, float aspect);
-  // World to the map, after render(): x and y its texture coordinates, z the depth to compare.
-  const Matrix4& worldToMap() const { return worldToMap_; }
-  // Metres a texel covers, after render().
-  float texelSize() const { return box_.texelSize; }
-  GLuint texture() const { return texture_; }
+  // Draws what changed, leaving a map's framebuffer bound; returns how many
+  // casters it drew this time. `generation` counts the batches' rebuilds.
+  int render(const Light& sun, const Camera& camera, float aspect, const std::vector<StaticBatches::Batch>& statics,
+             uint64_t generation);
+
+  struct Map {
+    GLuint fbo = 0, texture = 0;
+    int resolution = 0;
+    ShadowBox box;
+    Matrix4 worldToMap;  // x and y the texture coordinates, z the depth to compare
+  };
+  // After render().
+  const Map& staticMap() const { return static_; }
+  const Map& dynamicMap() const { return dynamic_; }
+  // What the last render() drew: whether the static map, and how many moving casters.
+  bool staticDrawnLastTime() const { return staticDrawn_; }
+  int dynamicDrawnLastTime() const { return dynamicDrawn_; }
 
  private:
+  void begin(Map& map, const ShadowBox& box);
+  void end();
+  bool draw(const Map& map, const Matrix4& model, const Bounds& worldBounds, const GlMesh* mesh, GLint mvp);
+
   std::unique_ptr<GlProgram> depth_;
-  GLuint fbo_ = 0, texture_ = 0;
+  Map static_, dynamic_;
   bool ok_ = false;
-  ShadowBox box_;
-  Matrix4 worldToMap_;
+  bool staticValid_ = false;
+  uint64_t staticGeneration_ = 0;
+  Quaternion staticSun_;
+  bool staticDrawn_ = false;
+  int dynamicDrawn_ = 0;
 };
 
 }  // namespace ca::gl

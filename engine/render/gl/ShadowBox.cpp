@@ -21,7 +21,16 @@ ShadowBox ShadowBox::Fit(Quaternion lightRotation, const Camera& camera, float a
   radius = std::ceil(radius);  // whole metres: a small change of field of view keeps the size
   const Transform& t = camera.transform();
   Vector3 centre = t.position() + t.forward() * along;
+  return Around(lightRotation, centre, radius, resolution);
+}
 
+bool ShadowBox::Holds(const ShadowBox& inner) const {
+  float room = radius - inner.radius;
+  return room >= 0 && std::fabs(inner.lightCentre.x - lightCentre.x) <= room &&
+         std::fabs(inner.lightCentre.y - lightCentre.y) <= room && std::fabs(inner.lightCentre.z - lightCentre.z) <= room;
+}
+
+ShadowBox ShadowBox::Around(Quaternion lightRotation, Vector3 centre, float radius, int resolution) {
   // The light's view has no translation, so its texel grid is fixed in the world.
   Matrix4 view = Matrix4::Scale({1, 1, -1}) * Matrix4::Rotate(Quaternion::Inverse(lightRotation));
   Vector3 c = view.MultiplyPoint(centre);
@@ -30,6 +39,7 @@ ShadowBox ShadowBox::Fit(Quaternion lightRotation, const Camera& camera, float a
   box.texelSize = 2 * radius / static_cast<float>(resolution);
   float x = std::floor(c.x / box.texelSize) * box.texelSize, y = std::floor(c.y / box.texelSize) * box.texelSize;
   float depth = -c.z;  // the view looks down -Z
+  box.lightCentre = {x, y, depth};
   box.viewProjection =
       Matrix4::Orthographic(x - radius, x + radius, y - radius, y + radius, depth - radius - kCasterReach, depth + radius) * view;
   return box;

@@ -1,0 +1,74 @@
+// The static mesh renderers merged into world-space meshes.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatches.h"
+
+namespace {
+
+using namespace ca;
+
+class StaticBatchesTest : public ::testing::Test {
+ protected:
+  MeshRenderer* piece(const char* material, Vector3 at, bool isStatic = true) {
+    GameObject* o = GameObject::Create("Piece");
+    o->transform().localPosition = at;
+    o->transform().localScale = {2, 1, 1};
+    o->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Cube");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->material = AssetLoader<Material>::Load(material);
+    r->isStatic = isStatic;
+    o->SetActive(false);  // counted from when it goes live
+    o->SetActive(true);
+    return r;
+  }
+  Engine engine;
+  StaticBatches batches;
+};
+
+TEST_F(StaticBatchesTest, OneMeshPerMaterialAndGroundSquareInWorldSpace) {
+  piece("Lit/#ff0000", {1, 0, 1});
+  piece("Lit/#ff0000", {5, 2, 3});
+  piece("Lit/#00ff00", {1, 0, 1});
+  piece("Lit/#ff0000", {1 + StaticBatches::kCell, 0, 1});  // the next square
+  piece("Lit/#ff0000", {9, 0, 9}, false);                   // draws on its own
+  bool rebuilt = false;
+  const auto& list = batches.current(&rebuilt);
+  EXPECT_TRUE(rebuilt);
+  ASSERT_EQ(list.size(), 3u);
+  size_t twoCubes = 0;
+  for (const auto& b : list) {
+    if (b.mesh->vertexCount() == 2 * Mesh::Cube()->vertexCount()) {
+      ++twoCubes;
+      // From x = 0 (the first cube, 2 wide, at 1) to 6 (the second at 5), y up to 2.5.
+      EXPECT_NEAR(b.bounds.min().x, 0, 1e-4);
+      EXPECT_NEAR(b.bounds.max().x, 6, 1e-4);
+      EXPECT_NEAR(b.bounds.max().y, 2.5f, 1e-4);
+    }
+  }
+  EXPECT_EQ(twoCubes, 1u);
+  batches.current(&rebuilt);
+  EXPECT_FALSE(rebuilt) << "nothing changed";
+}
+
+TEST_F(StaticBatchesTest, ARendererThatGoesOrComesRebuildsTheMeshes) {
+  MeshRenderer* a = piece("Lit/#ff0000", {1, 0, 1});
+  piece("Lit/#00ff00", {1, 0, 1});
+  EXPECT_EQ(batches.current().size(), 2u);
+  uint64_t generation = batches.generation();
+  a->gameObject().SetActive(false);
+  bool rebuilt = false;
+  EXPECT_EQ(batches.current(&rebuilt).size(), 1u);
+  EXPECT_TRUE(rebuilt);
+  EXPECT_GT(batches.generation(), generation);
+  a->gameObject().SetActive(true);
+  EXPECT_EQ(batches.current(&rebuilt).size(), 2u);
+  EXPECT_TRUE(rebuilt);
+  a->setEnabled(false);  // the renderer alone
+  EXPECT_EQ(batches.current().size(), 1u);
+}
+
+}  // namespace
