@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/StateDump.h"
+#include "hud/GameOverMenuManager.h"
 #include "hud/HudMenuManager.h"
 #include "race/Timer.h"
 #include "vehicles/VehicleSpawner.h"
@@ -20,10 +21,17 @@ nlohmann::json RaceSection() {
   if (!hud && !clock && !spawner) return nullptr;  // not in a race scene
   nlohmann::json out = {{"health", nullptr},        {"clockElapsed", nullptr},   {"clockShown", nullptr},
                         {"resultPanel", nullptr},   {"revivePanel", nullptr},    {"loadingPanel", nullptr},
-                        {"playerCar", nullptr},     {"playerPosition", nullptr}, {"playerSpeedKmh", nullptr}};
+                        {"playerCar", nullptr},     {"playerPosition", nullptr}, {"playerSpeedKmh", nullptr},
+                        {"resultVariant", nullptr}, {"starsShown", 0},           {"paused", false}};
   if (hud) {
     out["health"] = hud->currentHealth;
     out["resultPanel"] = PanelActive(hud->gameOverMenu);
+    GameOverMenuManager* result = hud->gameOverMenu ? hud->gameOverMenu->GetComponent<GameOverMenuManager>() : nullptr;
+    if (result) {
+      std::string variant = result->variant();
+      if (!variant.empty()) out["resultVariant"] = variant;
+      out["starsShown"] = result->starsShown();
+    }
     out["revivePanel"] = PanelActive(hud->reviveMenu);
     out["loadingPanel"] = PanelActive(hud->loading);
   }
@@ -31,6 +39,7 @@ nlohmann::json RaceSection() {
     out["clockElapsed"] = clock->time;
     if (clock->timerLabel) out["clockShown"] = clock->timerLabel->text;
   }
+  if (spawner && spawner->PauseMenu) out["paused"] = spawner->PauseMenu->activeInHierarchy();
   if (GameObject* car = spawner ? spawner->player.get() : nullptr) {
     Vector3 p = car->transform().position();
     out["playerCar"] = car->name;

@@ -1,5 +1,7 @@
 #include "app/RunChoice.h"
 
+#include "ads/HouseAds.h"
+#include "ads/PublisherSdk.h"
 #include "core/PlayerDataController.h"
 #include "engine/scene/SceneManager.h"
 #include "race/LevelsManager.h"
@@ -67,6 +69,10 @@ std::optional<std::string> RunChoice::checkAgainst(const nlohmann::json& sceneOb
 
 std::optional<std::string> RunChoice::start(SceneManager& scenes) const {
   scenes.loadNow(MenuScene);
+  // The run passes through the menu scene without showing it, so the ad its
+  // main menu asked for on entry does not cover the race.
+  if (AdComponent* ad = PublisherSdk::Ad.get())
+    if (HouseAds* house = ad->gameObject().GetComponent<HouseAds>()) house->CloseInterstitial();
   applyBeforeLoad();
   scenes.loadNow(RaceScene);
   return applyAfterLoad();
@@ -75,6 +81,12 @@ std::optional<std::string> RunChoice::start(SceneManager& scenes) const {
 void RunChoice::applyBeforeLoad() const {
   MConstants::CurrentGameMode = mode;
   MConstants::CurrentLevelNumber = level;
+  // The level menus select the level in the record as well, and the result
+  // screen records the stars under that selection.
+  PlayerDataController* store = PlayerDataController::Instance.get();
+  if (!store || !store->playerData) return;
+  if (mode == MConstants::GAME_MODES::LEVEL) store->playerData->currentSelectLevel = level;
+  if (mode == MConstants::GAME_MODES::MEGA) store->playerData->currentSelectRaceModeLevel = level;
 }
 
 std::optional<std::string> RunChoice::applyAfterLoad() const {

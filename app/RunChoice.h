@@ -33,7 +33,8 @@ struct RunChoice {
   // wrong with the choice for the race scene, or nothing.
   std::optional<std::string> start(SceneManager& scenes) const;
 
-  // Sets the shared game state as the mode and level menus do; before the race scene loads.
+  // Sets the shared game state and the record's selected level as the mode
+  // and level menus do; before the race scene loads.
   void applyBeforeLoad() const;
   // Once the race scene's objects exist and before its first frame: the car
   // goes where the garage puts it (the record), or to the spawner when there

@@ -15,8 +15,11 @@
 #include "app/SaveCommand.h"
 #include "app/StateReport.h"
 #include "app/Validator.h"
+#include "ads/PublisherSdk.h"
+#include "ads/RewardManager.h"
 #include "core/GameSettings.h"
 #include "core/StringTable.h"
+#include "drive/DrivingControls.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
@@ -50,6 +53,7 @@ struct RunOptions {
   int level = 1;
   std::optional<int> car;
   bool autopilot = false;
+  std::string ads;  // how the publisher SDK answers: reward, refuse or off; house ads in a window by default
   bool developerKeys = false;
   std::string language;  // this run's language instead of the settings' one
   std::string graphics;  // this run's graphics instead of the settings' ones
@@ -100,11 +104,26 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
       ->check(CLI::Range(1, 1 << 30))
       ->needs(mode);
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+  app.add_option("--ads", o.ads,
+                 "Ads: reward (every rewarded video pays at once; the default with --headless), refuse (every video "
+                 "closes early), off (no publisher SDK); in a window the default is ads to watch")
+      ->check(CLI::IsMember({"reward", "refuse", "off"}));
   app.add_flag("--dev-keys", o.developerKeys, "Developer keys in the race: P slows time, R restores it, S saves a screenshot");
   app.add_option("--language", o.language, "Speak this language for this run, not saving it: zh or en")
       ->check(CLI::IsMember({"zh", "en"}));
   app.add_option("--graphics", o.graphics, "Draw with this graphics quality for this run, not saving it: low, medium or high")
       ->check(CLI::IsMember({"low", "medium", "high"}));
+}
+
+// The publisher SDK starts with the game, unless --ads off; rewards reach
+// the driving controls through the rewarded-ad bridge either way.
+void startPublisherSdk(const RunOptions& o) {
+  ca::DrivingControls::showRewardedVideo = &ca::RewardManager::ShowRewardAD;
+  std::string ads = o.ads.empty() ? (o.headless ? "reward" : "house") : o.ads;
+  if (ads == "off") return;
+  ca::PublisherSdk::Start(ads == "reward"   ? ca::AdAnswer::Reward
+                          : ads == "refuse" ? ca::AdAnswer::Refuse
+                                            : ca::AdAnswer::House);
 }
 
 int runGame(const RunOptions& o) {
@@ -152,6 +171,8 @@ int runGame(const RunOptions& o) {
     player.emplace(std::move(script));
     engine.addSystem(&*player);
   }
+
+  startPublisherSdk(o);
 
   std::string scene = o.scene;
   if (!run && scene.empty()) {

@@ -9,10 +9,16 @@ namespace ca {
 
 CA_REGISTER_COMPONENT(LocalizedText)
 
-void LocalizedText::DeclareSchema(SchemaBuilder<LocalizedText>& s) { s.field("key", &LocalizedText::key); }
+void LocalizedText::DeclareSchema(SchemaBuilder<LocalizedText>& s) {
+  s.field("key", &LocalizedText::key);
+  s.field("zh", &LocalizedText::zh);
+  s.field("en", &LocalizedText::en);
+}
 
 void LocalizedText::Awake() {
   if (!GetComponent<Text>()) Log::Error("LocalizedText on " + PathOf(gameObject()) + " has no Text to fill");
+  if (key.empty() && (zh.empty() || en.empty()))
+    Log::Error("LocalizedText on " + PathOf(gameObject()) + " has neither a key nor its words in both languages");
   apply();
 }
 
@@ -24,7 +30,14 @@ void LocalizedText::Update() {
 
 void LocalizedText::apply() {
   shownRevision_ = StringTable::revision();
-  if (Text* text = GetComponent<Text>()) text->text = StringTable::Get(key);
+  Text* text = GetComponent<Text>();
+  if (!text) return;
+  if (!key.empty())
+    text->text = StringTable::Get(key);
+  else if (StringTable::current() == Language::zh)
+    text->text = zh.empty() ? en : zh;
+  else
+    text->text = en.empty() ? zh : en;
 }
 
 }  // namespace ca

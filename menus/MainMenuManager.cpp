@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "ads/ADManager.h"
 #include "ads/PromoPick.h"
 #include "core/PlayerDataController.h"
 #include "drive/VehicleSettings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "menus/MenuAds.h"
 #include "menus/MenuRecord.h"
 #include "menus/OutOfCashMenu.h"
 
@@ -58,7 +58,7 @@ void MainMenuManager::OnEnable() {
     isRankUp = false;
     showSubMenu(SubMenuNames::LEVEL_UP);
   }
-  MenuAds::ShowWhiteAd();
+  ADManager::Instance().ShowWhiteAd();
 }
 
 void MainMenuManager::Update() {
@@ -104,7 +104,7 @@ void MainMenuManager::showSubMenu(SubMenuNames popup) {
 void MainMenuManager::CloseSubMenu() {
   isSubMenuVisible = false;
   if (GameObject* panel = popupPanel(currentSubMenu)) panel->SetActive(false);
-  MenuAds::ShowBlackAd();
+  ADManager::Instance().ShowBlackAd();
 }
 
 void MainMenuManager::handleBackMenu() {
@@ -119,7 +119,7 @@ void MainMenuManager::handleBackMenu() {
   currentMenuName = below;
   if (GameObject* panel = menuPanel(top)) panel->SetActive(false);
   if (GameObject* panel = menuPanel(below)) panel->SetActive(true);
-  MenuAds::ShowWhiteAd();
+  ADManager::Instance().ShowWhiteAd();
   showBackButtonFor(below);
 }
 

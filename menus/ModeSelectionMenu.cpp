@@ -1,10 +1,10 @@
 #include "menus/ModeSelectionMenu.h"
 
+#include "ads/ADManager.h"
 #include "core/MConstants.h"
 #include "engine/base/Log.h"
 #include "menus/Loading.h"
 #include "menus/MainMenuManager.h"
-#include "menus/MenuAds.h"
 
 namespace ca {
 
@@ -29,8 +29,8 @@ void ModeSelectionMenu::LoadLevel(int id) {
       menus->showMenu(MenuNames::ENVIORNMENT_SELECTION);
       return;
     case 3:
-      MenuAds::ShowBlackAd();
-      MenuAds::ShowBox();
+      ADManager::Instance().ShowBlackAd();
+      ADManager::Instance().ShowBox();
       MConstants::CurrentGameMode = MConstants::GAME_MODES::MEGA;
       break;
     default:

@@ -1,5 +1,6 @@
 #include "menus/SettingMenuManger.h"
 
+#include "ads/ADManager.h"
 #include "core/GameSettings.h"
 #include "core/PlayerDataController.h"
 #include "drive/CarController.h"
@@ -7,7 +8,6 @@
 #include "drive/VehicleSettings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
-#include "menus/MenuAds.h"
 
 namespace ca {
 
@@ -58,7 +58,7 @@ void SettingMenuManger::OnEnable() {
   if (toggleSound) toggleSound->SetIsOnWithoutNotify(p->isSoundOn);
   if (toggleModes) toggleModes->SetIsOnWithoutNotify(p->isRacingModeOn);
   ApplyHandling(toggleModes ? toggleModes->isOn() : p->isRacingModeOn);
-  MenuAds::ShowWhiteAd();
+  ADManager::Instance().ShowWhiteAd();
 }
 
 void SettingMenuManger::ChangeController(int index) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +64,64 @@ TEST(EndToEnd, ALevelRunDrivesTheSavedCarWinsAndLeavesASaveTheToolReads) {
   EXPECT_EQ(kept["CurrentSelectedVehicle"], 2);
   EXPECT_EQ(kept["PlayerGold"], dump["playerData"]["PlayerGold"]);
   EXPECT_EQ(kept["StarsList"], dump["playerData"]["StarsList"]);
+}
+
+// A player's first evening: from the main menu through the garage, the mode
+// and the level choice into level 1, which the autopilot wins; the result
+// screen's MENU comes back to the main menu with the reward shown, and the
+// level buttons have level 2 open. The save file holds the same.
+TEST(EndToEnd, FromTheMainMenuThroughAWonLevelBackToTheMainMenu) {
+  TempDir data;
+  // The main menu's PLAY, the garage's next, the level mode: the level buttons.
+  const std::string toTheLevels = "frames 2\n"
+                                  "tap MenuCanvas/Menus/MainMenu/Play\n"
+                                  "frames 2\n"
+                                  "tap MenuCanvas/Menus/Garage/Next\n"
+                                  "frames 2\n"
+                                  "tap MenuCanvas/Menus/ModeSelection/Mode2\n"
+                                  "frames 2\n";
+  std::ofstream(data / "evening.script") << toTheLevels
+                                         << "tap MenuCanvas/Menus/EnvironmentSelection/Levels/Level01/Current\n"
+                                            "wait 60\n"  // the win and the result screen
+                                            "tap HUD/ResultPanel/Card/Menu\n"
+                                            "frames 5\n"
+                                            "quit\n";
+  std::string levels = "MenuCanvas/Menus/EnvironmentSelection/Levels/";
+  ProgramResult run = RunProgram("--headless --seed 0 --autopilot --dump-state --data-dir '" + data.path().string() +
+                                 "' --script '" + (data / "evening.script").string() + "'");
+  ASSERT_EQ(run.code, 0) << run.why();
+  EXPECT_EQ(run.err.find("no active object there"), std::string::npos) << "every tap found its control:\n" << run.err;
+  nlohmann::json dump = JsonOf(run);
+  ASSERT_TRUE(dump.is_object()) << run.out;
+  EXPECT_EQ(dump["scene"], "UIScene");
+  EXPECT_EQ(dump["menus"]["menu"], "MAIN_MENU");
+  EXPECT_EQ(dump["menus"]["history"], nlohmann::json::array({"MAIN_MENU"})) << "a fresh history after the race";
+  const nlohmann::json& record = dump["playerData"];
+  ASSERT_TRUE(record.is_object());
+  int gold = record["PlayerGold"].get<int>();
+  EXPECT_TRUE(gold >= 300 + 100 && gold <= 300 + 149) << "the menu scene's 300 and a level win's reward: " << gold;
+  EXPECT_EQ(dump["menus"]["gold"], std::to_string(gold)) << "the main menu shows the new gold";
+  EXPECT_EQ(record["LastUnlockedLevel"], 2);
+  EXPECT_GE(record["StarsList"][0].get<int>(), 1);
+
+  ProgramResult after = RunProgram("save show '" + (data / "GameState.Gd").string() + "'");
+  ASSERT_EQ(after.code, 0) << after.why();
+  nlohmann::json kept = JsonOf(after);
+  EXPECT_EQ(kept["PlayerGold"], gold);
+  EXPECT_EQ(kept["LastUnlockedLevel"], 2);
+  EXPECT_EQ(kept["StarsList"], record["StarsList"]);
+
+  // The next visit to the level buttons: level 2 is open and selected, level 3 next.
+  std::ofstream(data / "levels.script") << toTheLevels << "quit\n";
+  ProgramResult visit = RunProgram("--headless --seed 0 --dump-state --data-dir '" + data.path().string() + "' --script '" +
+                                   (data / "levels.script").string() + "' --watch " + levels + "Level02/Lock --watch " +
+                                   levels + "Level02/Current --watch " + levels + "Level03/FreeLocked");
+  ASSERT_EQ(visit.code, 0) << visit.why();
+  nlohmann::json shown = JsonOf(visit)["watch"];
+  ASSERT_TRUE(shown.is_object()) << visit.out;
+  EXPECT_EQ(shown[levels + "Level02/Lock"]["activeInHierarchy"], false);
+  EXPECT_EQ(shown[levels + "Level02/Current"]["activeInHierarchy"], true);
+  EXPECT_EQ(shown[levels + "Level03/FreeLocked"]["activeInHierarchy"], true) << "level 3 is the next to unlock";
 }
 
 // Level 6: two laps of a ring with three rivals on the same road as the

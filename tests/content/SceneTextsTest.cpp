@@ -31,7 +31,10 @@ void Check(const json& object, const std::string& path, std::vector<std::string>
     if (c.value("type", "") == "Text") text = &c;
     if (c.value("type", "") == "LocalizedText") key = &c;
   }
-  if (key && !ca::StringTable::Has(key->value("key", ""))) problems.push_back(path + ": no entry \"" + key->value("key", "") + "\"");
+  // A text of the scene's own (a level's mission) carries its words in both languages instead of a key.
+  const bool ownWords = key && key->value("key", "").empty() && !key->value("zh", "").empty() && !key->value("en", "").empty();
+  if (key && !ownWords && !ca::StringTable::Has(key->value("key", "")))
+    problems.push_back(path + ": no entry \"" + key->value("key", "") + "\"");
   if (key && !text) problems.push_back(path + ": a LocalizedText without a Text");
   if (text && !key && HasWords(text->value("text", ""))) problems.push_back(path + ": literal text \"" + text->value("text", "") + "\"");
   const json& children = object.contains("children") ? object["children"] : none;
@@ -43,10 +46,7 @@ TEST(SceneTexts, EveryWordThePlayerReadsInBothScenesComesFromTheStringTable) {
     std::ifstream in(std::string(CA_CONTENT_DIR) + "/scenes/" + scene + ".json");
     json j = json::parse(in);
     std::vector<std::string> problems;
-    // The race scene's "Levels" and "MegaLevels" are the courses levelgen writes from
-    // content/levels/, whose mission texts are still English only.
-    for (const json& o : j["objects"])
-      if (o.value("name", "") != "Levels" && o.value("name", "") != "MegaLevels") Check(o, o.value("name", "?"), problems);
+    for (const json& o : j["objects"]) Check(o, o.value("name", "?"), problems);
     EXPECT_TRUE(problems.empty()) << scene << ":\n" << [&] {
       std::string all;
       for (const std::string& p : problems) all += "  " + p + "\n";

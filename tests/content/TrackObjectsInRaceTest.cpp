@@ -20,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"
+#include "hud/PauseMenuManager.h"
 #include "track/PunchController.h"
 #include "track/WeatherEffcetManager.h"
 #include "track/WindPush.h"
@@ -202,7 +203,7 @@ TEST_F(TrackInRace, CrossingTheBarrierOfLevelSixUnpassedBlowsTheCratesApart) {
   EXPECT_FALSE(MConstants::isPlayerWin);
 }
 
-TEST_F(TrackInRace, TheBackKeyLeavesTheRaceForTheMenuScene) {
+TEST_F(TrackInRace, TheBackKeyPausesTheRaceAndThePauseMenuLeavesForTheMenuScene) {
   DataFolder::Set(data.path());  // the menu scene's progress store saves there
   Load(MConstants::GAME_MODES::LEVEL, 1, false);
   Run(0.5f);
@@ -210,6 +211,12 @@ TEST_F(TrackInRace, TheBackKeyLeavesTheRaceForTheMenuScene) {
   engine->addSystem(&player);
   Run(0.1f);
   engine->removeSystem(&player);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Crash_Arena_Env") << "a stray press keeps the run";
+  GameObject* menu = GameObject::Find("HUD/PauseMenu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->activeInHierarchy());
+  menu->GetComponent<PauseMenuManager>()->Continue();
+  Run(0.1f);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "UIScene");
 }
 

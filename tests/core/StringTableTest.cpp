@@ -77,14 +77,21 @@ TEST(StringTableTest, ASceneTextTakesItsKeysTextAndFollowsALanguageChange) {
   StringTable::SetLanguage(Language::zh);
   TempContent content;
   content.scene("S", R"({"objects": [
-    {"name": "Label", "components": [{"type": "Text", "text": "placeholder"}, {"type": "LocalizedText", "key": "menu.play"}]}]})");
+    {"name": "Label", "components": [{"type": "Text", "text": "placeholder"}, {"type": "LocalizedText", "key": "menu.play"}]},
+    {"name": "Mission", "components": [{"type": "Text"}, {"type": "LocalizedText", "zh": "冲！", "en": "GO!"}]},
+    {"name": "EnglishOnly", "components": [{"type": "Text"}, {"type": "LocalizedText", "en": "GO!"}]}]})");
   Engine engine{Engine::Settings{content.dir()}};
   engine.scenes().loadNow("S");
   Text* text = GameObject::Find("Label")->GetComponent<Text>();
+  Text* mission = GameObject::Find("Mission")->GetComponent<Text>();
   EXPECT_EQ(text->text, "开始游戏");
+  EXPECT_EQ(mission->text, "冲！");
+  // Words in one language only still show, rather than a blank panel.
+  EXPECT_EQ(GameObject::Find("EnglishOnly")->GetComponent<Text>()->text, "GO!");
   StringTable::SetLanguage(Language::en);
   engine.runFrame(1 / 60.0f);
   EXPECT_EQ(text->text, "PLAY");
+  EXPECT_EQ(mission->text, "GO!");
 }
 
 }  // namespace

@@ -69,21 +69,21 @@ TEST_F(MainMenuManagerTest, EscapeTheOnScreenBackControlAndTheirAds) {
   Enter();
   Tap(Menu("MainMenu/Play"));
   ASSERT_EQ(nav().currentMenuName, M::VEHICLE_MENU);
-  ads.clear();
+  ForgetAds();
   Input::SetKey(KeyCode::Escape, true);  // down for this frame's updates
   nav().Update();
   Input::SetKey(KeyCode::Escape, false);
   Input::NewFrame();
   EXPECT_EQ(nav().currentMenuName, M::MAIN_MENU);
-  EXPECT_EQ(ads, std::vector{MenuAds::Kind::White}) << "a step back asks for the white ad";
+  EXPECT_EQ(AdsAsked(), (Ads{.white = 1})) << "a step back asks for the white ad";
 
   Tap(Menu("MainMenu/Play"));
   nav().openSettings();
-  ads.clear();
+  ForgetAds();
   Tap("MenuCanvas/TopBar/Back");
   EXPECT_FALSE(nav().isSubMenuVisible);
   EXPECT_EQ(nav().currentMenuName, M::VEHICLE_MENU);
-  EXPECT_EQ(ads, std::vector{MenuAds::Kind::Black}) << "closing a popup asks for the black ad";
+  EXPECT_EQ(AdsAsked(), (Ads{.black = 1})) << "closing a popup asks for the black ad";
   Tap("MenuCanvas/TopBar/Back");
   EXPECT_EQ(nav().currentMenuName, M::MAIN_MENU);
 }
@@ -108,7 +108,7 @@ TEST_F(MainMenuManagerTest, EveryEntryShowsTheRecordAndAppliesItsSettings) {
   record().SelectedControl = 1;
   nav().StartMenuDrive();
   MainMenuManager::isRankUp = true;
-  ads.clear();
+  ForgetAds();
   Enter();  // back from a race
   EXPECT_EQ(Get<Text>("MenuCanvas/TopBar/Gold/Value").text, "1234");
   EXPECT_EQ(Get<Text>("MenuCanvas/TopBar/Cash/Value").text, "56");
@@ -119,7 +119,7 @@ TEST_F(MainMenuManagerTest, EveryEntryShowsTheRecordAndAppliesItsSettings) {
   EXPECT_FALSE(VehicleSettings::useSteeringWheel);
   EXPECT_FALSE(MainMenuManager::isRankUp);
   EXPECT_EQ(openPopups(), std::vector<std::string>{"LevelUp"});
-  EXPECT_EQ(ads, std::vector{MenuAds::Kind::White});
+  EXPECT_EQ(AdsAsked(), (Ads{.white = 1}));
 }
 
 TEST_F(MainMenuManagerTest, BuyAndUpgradeOffersDependOnTheBalance) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdRequests.h"
 #include "ads/PromoDataController.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
@@ -27,7 +28,6 @@
 #include "engine/scene/SceneManager.h"
 #include "support/ObjectPath.h"
 #include "menus/MainMenuManager.h"
-#include "menus/MenuAds.h"
 #include "menus/OutOfCashMenu.h"
 #include "support/TempDir.h"
 
@@ -42,14 +42,13 @@ class MenuWorld : public ::testing::Test {
     ca::AudioListener::volume = 1;
     ca::VehicleSettings::SetControlChoice(0);
     ca::VehicleSettings::behaviorType = static_cast<int>(ca::BehaviorType::Racing);
-    ca::MenuAds::observer = [this](ca::MenuAds::Kind k) { ads.push_back(k); };
+    ca::AdRequests::Reset();
     language_ = ca::StringTable::current();
     ca::StringTable::SetLanguage(ca::Language::en);
     ca::Random::InitState(1);
   }
   void TearDown() override {
     engine.reset();
-    ca::MenuAds::observer = nullptr;
     ca::StringTable::SetLanguage(language_);
   }
 
@@ -77,6 +76,17 @@ class MenuWorld : public ::testing::Test {
     return *c;
   }
 
+  // The unrewarded ads the menus asked the ad manager for since the last ForgetAds().
+  struct Ads {
+    int white = 0, black = 0, box = 0;
+    bool operator==(const Ads&) const = default;
+    friend void PrintTo(const Ads& a, std::ostream* os) {
+      *os << "white " << a.white << ", black " << a.black << ", box " << a.box;
+    }
+  };
+  static Ads AdsAsked() { return {ca::AdRequests::white, ca::AdRequests::black, ca::AdRequests::box}; }
+  static void ForgetAds() { ca::AdRequests::Reset(); }
+
   static constexpr const char* Canvas = "MenuCanvas";
   static std::string Menu(const std::string& rest) { return std::string("MenuCanvas/Menus/") + rest; }
   static std::string Popup(const std::string& rest) { return std::string("MenuCanvas/Popups/") + rest; }
@@ -84,7 +94,6 @@ class MenuWorld : public ::testing::Test {
   TempDir data;
   std::filesystem::path content = CA_CONTENT_DIR;
   std::unique_ptr<ca::Engine> engine;
-  std::vector<ca::MenuAds::Kind> ads;
 
  private:
   ca::Language language_{};

@@ -1,7 +1,10 @@
 // Mode, environment and level selection on the real menu scene: what each
 // choice sets, buying environments, the level buttons from the record,
 // unlocking the next level and the loads into the race scene.
+#include <algorithm>
+
 #include "core/save/SaveCodec.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "menus/LevelUIController.h"
 #include "menus/MenuWorld.h"
@@ -60,12 +63,8 @@ TEST_F(SelectionTest, LevelModeGoesOnToTheLevelsAndFreeAndMegaLoadTheRaceBehindT
     Enter();
     nav().StartMenuDrive();
     nav().openGameModesMenu();
-    ads.clear();
-    std::vector<Mode> modeAtAd;
-    MenuAds::observer = [&](MenuAds::Kind k) {
-      ads.push_back(k);
-      modeAtAd.push_back(MConstants::CurrentGameMode);
-    };
+    ForgetAds();
+    LogCapture log;  // without a publisher SDK each ad asked for is a logged error, in order
     MConstants::CurrentGameMode = Mode::LEVEL;
     MConstants::CurrentLevelNumber = 4;
     Tap(Menu("ModeSelection/Mode" + std::to_string(id)));
@@ -74,15 +73,19 @@ TEST_F(SelectionTest, LevelModeGoesOnToTheLevelsAndFreeAndMegaLoadTheRaceBehindT
     EXPECT_EQ(nav().currentMenuName, MenuNames::MODE_SELCT_MENU);
     EXPECT_TRUE(Shown(Popup("Loading")));
     if (id == 3) {
-      EXPECT_EQ(ads, (std::vector{MenuAds::Kind::Black, MenuAds::Kind::Box}));
-      EXPECT_EQ(modeAtAd, (std::vector{Mode::LEVEL, Mode::LEVEL})) << "the ads come before the mode is set";
+      EXPECT_EQ(AdsAsked(), (Ads{.black = 1, .box = 1}));
+      const std::vector<std::string>& lines = log.lines();
+      auto at = [&](const char* what) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; }) -
+               lines.begin();
+      };
+      EXPECT_LT(at("ADManager.ShowBlackAd"), at("ADManager.ShowBox")) << "the black ad, then the box";
     } else {
-      EXPECT_TRUE(ads.empty());
+      EXPECT_EQ(AdsAsked(), Ads{});
     }
     float fill = Get<Image>(Popup("Loading/Bar/Fill")).fillAmount;
     EXPECT_TRUE(RaceLoads());
     EXPECT_GE(fill, 0.0f);
-    MenuAds::observer = [this](MenuAds::Kind k) { ads.push_back(k); };
   }
 }
 

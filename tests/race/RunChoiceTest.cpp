@@ -57,6 +57,18 @@ TEST_F(RunChoiceTest, ATimedRunLostToTheClockShowsTheRevivePrompt) {
   EXPECT_EQ(d["MConstants"]["isGameOver"], true);
 }
 
+TEST_F(RunChoiceTest, TheLevelIsSelectedInTheRecordOfItsMode) {
+  struct Case {
+    const char* args;
+    int levelSelected, megaSelected;
+  };
+  for (Case c : {Case{"--mode LEVEL --level 3", 3, 1}, Case{"--mode MEGA --level 2", 1, 2}, Case{"--mode FREE", 1, 1}}) {
+    nlohmann::json d = Dump(std::string(c.args) + " --frames 2");
+    EXPECT_EQ(d["playerData"]["currentSelectLevel"], c.levelSelected) << c.args;
+    EXPECT_EQ(d["playerData"]["currentSelectRaceModeLevel"], c.megaSelected) << c.args;
+  }
+}
+
 TEST_F(RunChoiceTest, FreeModeNeedsNoLevelNumber) {
   nlohmann::json d = Dump("--mode FREE --frames 5");
   EXPECT_EQ(d["MConstants"]["CurrentGameMode"], "FREE");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -472,20 +474,24 @@ TEST(GlslEs, EveryShaderCompilesAsEs300) {
     SDL_GL_ResetAttributes();
     GTEST_SKIP() << "no OpenGL ES 3.0 driver: " << SDL_GetError();
   }
-  struct Pair {
-    const char* name;
+  struct Shader {
+    std::string name;
     const char* vertex;
     const char* fragment;
+    std::string defines;
   };
-  const Pair shaders[] = {{"mesh", gl::kMeshVertex, gl::kMeshFragment},
-                          {"shadow depth", gl::kShadowVertex, gl::kShadowFragment},
-                          {"sky", gl::kSkyVertex, gl::kSkyFragment},
-                          {"ui", gl::kUiVertex, gl::kUiFragment}};
-  for (const Pair& s : shaders) {
+  std::vector<Shader> shaders = {{"shadow depth", gl::kShadowVertex, gl::kShadowFragment, ""},
+                                 {"ui", gl::kUiVertex, gl::kUiFragment, ""}};
+  // Every combination of the mesh's and the sky's switches.
+  for (unsigned f = 0; f < gl::kMeshFeatureCombinations; ++f)
+    shaders.push_back({"mesh " + std::to_string(f), gl::kMeshVertex, gl::kMeshFragment, gl::MeshDefines(f)});
+  for (unsigned f = 0; f < gl::kSkyFeatureCombinations; ++f)
+    shaders.push_back({"sky " + std::to_string(f), gl::kSkyVertex, gl::kSkyFragment, gl::SkyDefines(f)});
+  for (const Shader& s : shaders) {
     std::string error;
-    GLuint vs = gl::CompileShader(GL_VERTEX_SHADER, gl::WithHeader(s.vertex, gl::Dialect::Es300, false), &error);
+    GLuint vs = gl::CompileShader(GL_VERTEX_SHADER, gl::WithHeader(s.vertex, gl::Dialect::Es300, false, s.defines), &error);
     EXPECT_NE(vs, 0u) << s.name << ": " << error;
-    GLuint fs = gl::CompileShader(GL_FRAGMENT_SHADER, gl::WithHeader(s.fragment, gl::Dialect::Es300, true), &error);
+    GLuint fs = gl::CompileShader(GL_FRAGMENT_SHADER, gl::WithHeader(s.fragment, gl::Dialect::Es300, true, s.defines), &error);
     EXPECT_NE(fs, 0u) << s.name << ": " << error;
     glDeleteShader(vs);
     glDeleteShader(fs);

@@ -37,7 +37,9 @@ Shot Screenshot(const std::string& options) {
   TempDir dir;
   std::filesystem::path file = dir / "menu.png";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ProgramResult r = RunProgram("--data-dir '" + (dir / "data").string() + "' " + options + " --screenshot '" + file.string() + "'");
+  // The publisher SDK's simulated answers: no house ad covers the menu.
+  ProgramResult r = RunProgram("--data-dir '" + (dir / "data").string() + "' --ads reward " + options + " --screenshot '" +
+                               file.string() + "'");
   EXPECT_EQ(r.code, 0) << r.why();
   Shot s;
   int channels = 0;
@@ -62,7 +64,7 @@ TEST(MenuScreen, TheMainMenuDrawsItsPanelsAndTextsInAWindow) {
     // The play button, orange, with its white label in the middle.
     EXPECT_GT(s.count(430, 350, 850, 430, orange), 300 * 60);
     EXPECT_GT(s.count(540, 365, 740, 420, white, 40), 300);
-    // The title's orange ink above it, and the settings button's label below.
+    // The title's orange ink above it, and the free-gold button's label below.
     EXPECT_GT(s.count(400, 195, 880, 285, orange, 30), 3000);
     EXPECT_GT(s.count(560, 480, 720, 525, white, 40), 150);
     // The figures: 300 gold beside the coin.

@@ -208,8 +208,25 @@ TEST_F(LevelSet, TheSceneListsEveryCourseInTheLevelsManagerAndCarriesTheCarsAndA
   EXPECT_EQ(levelgen::Generate(dir.path()), files);
 }
 
+TEST_F(LevelSet, AMissionReadsInBothLanguages) {
+  write("mega01.json", Level(2, R"(, "story": "Climb.", "zh": {"title": "塔", "story": "爬上去。"})"));
+  Json scene = Json::parse(levelgen::Generate(dir.path()).at("scenes/Crash_Arena_Env.json"));
+  Json root = Json::object();
+  root["children"] = scene["objects"];
+  const Json* text = Find(root, "MegaLevels/Mega01/StoryCamera/MissionText/Panel/Text");
+  ASSERT_TRUE(text);
+  const Json* words = ComponentOf(*text, "LocalizedText");
+  ASSERT_TRUE(words);
+  EXPECT_EQ((*words)["en"], "MEGA 1: T\nClimb.");
+  EXPECT_EQ((*words)["zh"], "超级坡道 1：塔\n爬上去。");
+}
+
 TEST_F(LevelSet, ListsThatDoNotMatchAreRefused) {
   write("mega01.json", Level(2, R"(, "story": "x")"));
+  EXPECT_NE(error().find("needs its Chinese"), std::string::npos) << error();
+  write("mega01.json", Level(2, R"(, "story": "x", "zh": {"title": "T", "story": "x", "tale": "y"})"));
+  EXPECT_NE(error().find("unknown key \"zh.tale\""), std::string::npos) << error();
+  write("mega01.json", Level(2, R"(, "story": "x", "zh": {"title": "T", "story": "x"})"));
   write("level01.json", Level(3));
   EXPECT_NE(error().find("fewer start points"), std::string::npos) << error();
   write("level01.json", Level(2));

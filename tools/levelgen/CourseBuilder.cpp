@@ -406,9 +406,13 @@ void CourseBuilder::storyCamera() {
   Json text = Object("Text");
   Components(text).push_back(Json{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
                                   {"sizeDelta", {-40, -20}}});
-  std::string kind = spec_.kind == LevelSpec::Kind::Mega ? "MEGA " : "LEVEL ";
-  Components(text).push_back(Json{{"type", "Text"}, {"text", kind + std::to_string(spec_.number) + ": " + spec_.title + "\n" + *spec_.story},
-                                  {"fontSize", 30}, {"alignment", "MiddleCenter"}, {"color", "#ffffff"}, {"raycastTarget", false}});
+  const bool mega = spec_.kind == LevelSpec::Kind::Mega;
+  const std::string number = std::to_string(spec_.number);
+  const std::string en = (mega ? "MEGA " : "LEVEL ") + number + ": " + spec_.title + "\n" + *spec_.story;
+  const std::string zh = (mega ? "超级坡道 " + number : "第 " + number + " 关") + "：" + spec_.titleZh + "\n" + spec_.storyZh;
+  Components(text).push_back(Json{{"type", "Text"}, {"text", en}, {"fontSize", 30}, {"alignment", "MiddleCenter"},
+                                  {"color", "#ffffff"}, {"raycastTarget", false}});
+  Components(text).push_back(Json{{"type", "LocalizedText"}, {"zh", zh}, {"en", en}});
   AddChild(panel, std::move(text));
   AddChild(canvas, std::move(panel));
   AddChild(cam, std::move(canvas));

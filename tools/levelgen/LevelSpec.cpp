@@ -147,7 +147,7 @@ LevelSpec ReadSpec(const std::filesystem::path& file) {
     throw SpecError(s.file + ": " + e.what());
   }
   static const std::set<std::string> known = {"title", "time", "timed", "survival", "starts", "story",
-                                              "laps", "opponents", "rain", "course", "features", "tour"};
+                                              "laps", "opponents", "rain", "course", "features", "tour", "zh"};
   if (!j.is_object()) throw SpecError(s.file + ": expected a JSON object");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!known.count(it.key())) throw SpecError(s.file + ": unknown key \"" + it.key() + "\"");
@@ -158,11 +158,20 @@ LevelSpec ReadSpec(const std::filesystem::path& file) {
   s.survival = Optional<bool>(j, "survival", false, s.file);
   s.starts = Optional<int>(j, "starts", 2, s.file);
   if (j.contains("story")) s.story = Optional<std::string>(j, "story", "", s.file);
+  if (j.contains("zh")) {
+    if (!j["zh"].is_object()) throw SpecError(s.file + ": \"zh\" must be an object of \"title\" and \"story\"");
+    for (auto it = j["zh"].begin(); it != j["zh"].end(); ++it)
+      if (it.key() != "title" && it.key() != "story") throw SpecError(s.file + ": unknown key \"zh." + it.key() + "\"");
+    s.titleZh = Optional<std::string>(j["zh"], "title", "", s.file);
+    s.storyZh = Optional<std::string>(j["zh"], "story", "", s.file);
+  }
   s.laps = Optional<int>(j, "laps", 0, s.file);
   s.opponents = Optional<int>(j, "opponents", 0, s.file);
   s.rain = Optional<bool>(j, "rain", false, s.file);
 
   if (s.title.empty()) throw SpecError(s.file + ": \"title\" is missing");
+  if (s.story && (s.titleZh.empty() || s.storyZh.empty()))
+    throw SpecError(s.file + ": a level with a \"story\" needs its Chinese \"zh\": {\"title\", \"story\"}");
   if (!(s.time > 0)) throw SpecError(s.file + ": \"time\" must be positive");
   if (s.survival && !s.timed) throw SpecError(s.file + ": a survival mission must be timed");
   if (s.starts < 2 || s.starts > 4) throw SpecError(s.file + ": \"starts\" must be 2 to 4");

@@ -32,6 +32,7 @@ struct Piece {
 // A course described compactly in content/levels/NAME.json:
 //   { "title": "First Flight", "time": 120, "timed": false, "survival": false,
 //     "starts": 2, "story": "what the mission information says",
+//     "zh": { "title": "...", "story": "..." },  (the title and story in Chinese)
 //     "laps": 2, "opponents": 3, "rain": true,
 //     "course": ["straight 40", "gate", "kicker h=2.5 l=10", ..., "finish"] }
 // The free-driving area has "features" instead of "course": pieces placed
@@ -48,6 +49,7 @@ struct LevelSpec {
   bool survival = false;
   int starts = 2;
   std::optional<std::string> story;
+  std::string titleZh, storyZh;  // required with a story: the mission shows in either language
   int laps = 0;       // 0: a course from start to finish; otherwise a closed lap
   int opponents = 0;  // computer drivers of a lap race
   bool rain = false;  // the day may turn rainy (a weather draw at the start)

@@ -63,6 +63,40 @@ std::string Png(int size, const Painter& paint) {
   return out;
 }
 
+// A five-pointed star on a clear ground, with a darker rim, for the user
+// interface; edges are smoothed over about a pixel.
+std::string StarPng(int size, Rgb fill, Rgb rim, double alpha) {
+  const double pi = 3.14159265358979323846;
+  auto inside = [&](double x, double y) {
+    // Distance outside the star's outline, in tile units (negative inside).
+    double angle = std::atan2(x, y), r = std::hypot(x, y);
+    double sector = 2 * pi / 5, a = std::fmod(angle + 2 * pi + sector / 2, sector) - sector / 2;
+    double outer = 0.47, inner = 0.2;
+    // The edge from an outer point (angle 0) to an inner one (half a sector).
+    double px = 0, py = outer, qx = inner * std::sin(sector / 2), qy = inner * std::cos(sector / 2);
+    double ex = qx - px, ey = qy - py, len = std::hypot(ex, ey);
+    double sx = r * std::sin(std::abs(a)), sy = r * std::cos(std::abs(a));
+    return ((sy - py) * ex - (sx - px) * ey) / len;
+  };
+  std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double u = (x + 0.5) / size - 0.5, v = 0.5 - (y + 0.5) / size;
+      double d = inside(u, v) * size;  // in pixels
+      double cover = std::clamp(0.5 - d, 0.0, 1.0);
+      Rgb c = Mix(fill, rim, std::clamp((d + 0.06 * size) / (0.04 * size), 0.0, 1.0));
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+      p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0, 1.0) * 255 + 0.5);
+      p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0, 1.0) * 255 + 0.5);
+      p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0, 1.0) * 255 + 0.5);
+      p[3] = static_cast<uint8_t>(cover * alpha * 255 + 0.5);
+    }
+  std::string out;
+  stbi_write_png_to_func([](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); },
+                         &out, size, size, 4, rgba.data(), size * 4);
+  return out;
+}
+
 // Diagonal bands: `width` of the tile per band, alternating two colours.
 Painter Stripes(Rgb a, Rgb b, int bands, int seed) {
   return [=](double u, double v) {
@@ -171,6 +205,9 @@ std::map<std::string, std::string> GenerateTextures() {
   t["textures/MegaBase1.png"] = Png(128, Panels({0.62, 0.62, 0.6}, 2, 0.03, 61, false));
   t["textures/MegaBase2.png"] = Png(128, Bricks({0.58, 0.3, 0.2}, {0.75, 0.72, 0.66}, 8, 62));
   t["textures/MegaBase3.png"] = Png(128, Panels({0.3, 0.33, 0.38}, 2, 0.02, 63, true));
+  // The result screen's stars: one earned, one still to earn.
+  t["sprites/StarEarned.png"] = StarPng(128, {1.0, 0.84, 0.2}, {0.8, 0.5, 0.05}, 1.0);
+  t["sprites/StarEmpty.png"] = StarPng(128, {0.35, 0.38, 0.45}, {0.2, 0.22, 0.27}, 0.85);
   return t;
 }
 

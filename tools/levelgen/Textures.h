@@ -5,8 +5,8 @@
 namespace levelgen {
 
 // The generated pictures of the race scene, as PNG bytes by file name
-// (relative to the content folder): the ground, road, ramp decks, start grid
-// and the three pairs of mega-course textures.
+// (relative to the content folder): the ground, road, ramp decks, start grid,
+// the three pairs of mega-course textures and the result screen's stars.
 std::map<std::string, std::string> GenerateTextures();
 
 }  // namespace levelgen

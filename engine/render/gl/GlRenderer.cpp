@@ -25,7 +25,6 @@
 namespace ca::gl {
 
 namespace {
-constexpr GLint kLit = 0, kUnlit = 1;
 const Color kDefaultAmbient{0.4f, 0.4f, 0.45f, 1};
 
 // Frustum planes (a, b, c, d) from a view-projection matrix; inside when a·x + b·y + c·z + d >= 0.
@@ -62,14 +61,11 @@ struct GlRenderer::Item {
   Matrix4 model;
   std::array<float, 9> normal;
   float distance;
-  bool receivesShadows;
+  unsigned features;  // of the mesh shader
 };
 
 GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
-  mesh_ = std::make_unique<GlProgram>("mesh", WithHeader(kMeshVertex, Dialect::Desktop330, false),
-                                      WithHeader(kMeshFragment, Dialect::Desktop330, true));
-  sky_ = std::make_unique<GlProgram>("sky", WithHeader(kSkyVertex, Dialect::Desktop330, false),
-                                     WithHeader(kSkyFragment, Dialect::Desktop330, true));
+  meshProgram(kMeshLit);  // the one every scene uses, so ok() can tell
   shadowMap_ = std::make_unique<GlShadowMap>();
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
@@ -100,7 +96,56 @@ void GlRenderer::setQuality(const RenderQuality& quality) {
   SetMaxAnisotropy(quality_.anisotropy);
 }
 
-bool GlRenderer::ok() const { return mesh_->valid() && sky_->valid(); }
+bool GlRenderer::ok() const { return meshPrograms_[kMeshLit] && meshPrograms_[kMeshLit]->valid(); }
+
+GlProgram& GlRenderer::meshProgram(unsigned features) {
+  std::unique_ptr<GlProgram>& p = meshPrograms_[features];
+  if (!p) {
+    std::string defines = MeshDefines(features);
+    p = std::make_unique<GlProgram>("mesh", WithHeader(kMeshVertex, Dialect::Desktop330, false, defines),
+                                    WithHeader(kMeshFragment, Dialect::Desktop330, true, defines));
+  }
+  return *p;
+}
+
+GlProgram& GlRenderer::skyProgram(unsigned features) {
+  std::unique_ptr<GlProgram>& p = skyPrograms_[features];
+  if (!p) {
+    std::string defines = SkyDefines(features);
+    p = std::make_unique<GlProgram>("sky", WithHeader(kSkyVertex, Dialect::Desktop330, false, defines),
+                                    WithHeader(kSkyFragment, Dialect::Desktop330, true, defines));
+  }
+  return *p;
+}
+
+unsigned GlRenderer::meshFeatures(const Material& m, bool lit, bool receivesShadows) const {
+  unsigned f = fog_.on ? kMeshFog : 0;
+  if (m.worldScale > 0) f |= kMeshWorldUv;
+  if (lit) f |= kMeshLit | (receivesShadows ? shadowFeatures_ : 0);
+  return f;
+}
+
+void GlRenderer::useMeshProgram(unsigned features) {
+  GlProgram& p = meshProgram(features);
+  glUseProgram(p.id());
+  if (programFrame_[features] == frame_) return;
+  // A program gets the frame's values the first time it draws in the frame.
+  programFrame_[features] = frame_;
+  const MeshFrame& m = meshFrame_;
+  glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, m.viewProjection.data());
+  glUniform1i(p.uniform("uTexture"), 0);
+  glUniform1i(p.uniform("uShadowMap"), 1);
+  glUniform1i(p.uniform("uDynamicShadowMap"), 2);
+  glUniformMatrix4fv(p.uniform("uWorldToShadow"), 1, GL_FALSE, m.worldToShadow.data());
+  glUniformMatrix4fv(p.uniform("uWorldToDynamicShadow"), 1, GL_FALSE, m.worldToDynamicShadow.data());
+  glUniform1f(p.uniform("uShadowTexel"), m.shadowTexel);
+  glUniform1f(p.uniform("uDynamicShadowTexel"), m.dynamicShadowTexel);
+  glUniform3f(p.uniform("uLightDirection"), m.lightDirection.x, m.lightDirection.y, m.lightDirection.z);
+  glUniform3f(p.uniform("uLightColor"), m.light.r, m.light.g, m.light.b);
+  glUniform3f(p.uniform("uAmbient"), m.ambient.r, m.ambient.g, m.ambient.b);
+  glUniform3f(p.uniform("uEye"), m.eye.x, m.eye.y, m.eye.z);
+  setFog(p);
+}
 
 void GlRenderer::setProfiling(bool on) {
   profiling_ = on;
@@ -200,11 +245,10 @@ void GlRenderer::setBlend(const Material& m) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::useMaterial(const Material& m, GLint mode) {
-  glUniform4f(mesh_->uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1i(mesh_->uniform("uMode"), mode);
-  glUniform1f(mesh_->uniform("uWorldScale"), m.worldScale);
-  glUniform4f(mesh_->uniform("uTextureScaleOffset"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+void GlRenderer::useMaterial(GlProgram& program, const Material& m) {
+  glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1f(program.uniform("uWorldScale"), m.worldScale);
+  glUniform4f(program.uniform("uTextureScaleOffset"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
               m.mainTextureOffset.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, Upload(m.mainTexture ? *m.mainTexture.get() : *white_));
@@ -218,37 +262,46 @@ void GlRenderer::useMaterial(const Material& m, GLint mode) {
   }
 }
 
-void GlRenderer::setFog(GlProgram& program, const RenderSettings* settings) {
-  bool on = settings && settings->fog && quality_.effects;
-  glUniform4f(program.uniform("uFog"), on ? settings->fogDensity : 0, on ? settings->fogHeightFalloff : 0,
-              on ? std::clamp(settings->fogMax, 0.0f, 1.0f) : 0, on ? 1.0f : 0.0f);
-  Color c = settings ? settings->fogColor : Color::white();
-  glUniform3f(program.uniform("uFogColor"), c.r, c.g, c.b);
-  glUniform1f(program.uniform("uFogStart"), on ? settings->fogStartDistance : 0);  // the sky has none
+GlRenderer::Fog GlRenderer::FogOf(const RenderSettings* settings, bool effects) {
+  Fog f;
+  f.on = settings && settings->fog && effects;
+  if (!f.on) return f;
+  f.density = settings->fogDensity;
+  f.heightFalloff = settings->fogHeightFalloff;
+  f.most = std::clamp(settings->fogMax, 0.0f, 1.0f);
+  f.start = settings->fogStartDistance;
+  f.color = settings->fogColor;
+  return f;
 }
 
-void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect, const RenderSettings* settings) {
-  glUseProgram(sky_->id());
-  setFog(*sky_, settings);
+void GlRenderer::setFog(GlProgram& program) {
+  glUniform3f(program.uniform("uFog"), fog_.density, fog_.heightFalloff, fog_.most);
+  glUniform3f(program.uniform("uFogColor"), fog_.color.r, fog_.color.g, fog_.color.b);
+  glUniform1f(program.uniform("uFogStart"), fog_.start);
+}
+
+void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect) {
+  bool clouds = sky.cloudTexture && quality_.effects;
+  GlProgram& program = skyProgram((sky.mainTexture ? kSkyTexture : 0) | (clouds ? kSkyClouds : 0) | (fog_.on ? kSkyFog : 0));
+  if (!program.valid()) return;
+  glUseProgram(program.id());
+  setFog(program);
   const Transform& t = camera.transform();
   Vector3 f = t.forward(), r = t.right(), u = t.up();
   float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
-  glUniform3f(sky_->uniform("uForward"), f.x, f.y, f.z);
-  glUniform3f(sky_->uniform("uRight"), r.x, r.y, r.z);
-  glUniform3f(sky_->uniform("uUp"), u.x, u.y, u.z);
-  glUniform2f(sky_->uniform("uTanHalf"), tanY * aspect, tanY);
-  auto color = [&](const char* name, Color c) { glUniform4f(sky_->uniform(name), c.r, c.g, c.b, c.a); };
+  glUniform3f(program.uniform("uForward"), f.x, f.y, f.z);
+  glUniform3f(program.uniform("uRight"), r.x, r.y, r.z);
+  glUniform3f(program.uniform("uUp"), u.x, u.y, u.z);
+  glUniform2f(program.uniform("uTanHalf"), tanY * aspect, tanY);
+  auto color = [&](const char* name, Color c) { glUniform4f(program.uniform(name), c.r, c.g, c.b, c.a); };
   color("uTop", sky.color);
   color("uHorizon", sky.horizonColor);
   color("uGround", sky.groundColor);
-  glUniform1i(sky_->uniform("uHasTexture"), sky.mainTexture ? 1 : 0);
-  glUniform1i(sky_->uniform("uTexture"), 0);
+  glUniform1i(program.uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, Upload(sky.mainTexture ? *sky.mainTexture.get() : *white_));
-  bool clouds = sky.cloudTexture && quality_.effects;
-  glUniform1i(sky_->uniform("uHasClouds"), clouds ? 1 : 0);
-  glUniform1i(sky_->uniform("uClouds"), 1);
-  glUniform1f(sky_->uniform("uCloudScale"), sky.cloudScale);
+  glUniform1i(program.uniform("uClouds"), 1);
+  glUniform1f(program.uniform("uCloudScale"), sky.cloudScale);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, Upload(clouds ? *sky.cloudTexture.get() : *white_));
   glActiveTexture(GL_TEXTURE0);
@@ -283,12 +336,40 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   }
   RenderSettings* settings = RenderSettings::active();
 
+  // The frame's values, given to each mesh program as it first draws.
+  ++frame_;
+  fog_ = FogOf(settings, quality_.effects);
+  // With no moving caster near, its map is empty: its taps are saved.
+  shadowFeatures_ = shadows ? kMeshShadowed | (stats_.dynamicShadowCasters > 0 ? kMeshMovingShadows : 0u) |
+                                  (quality_.softShadows ? kMeshSoftShadows : 0u)
+                            : 0u;
+  MeshFrame& frame = meshFrame_;
+  frame.viewProjection = viewProjection;
+  if (shadows) {
+    const GlShadowMap::Map& st = shadowMap_->staticMap();
+    const GlShadowMap::Map& dy = shadowMap_->dynamicMap();
+    frame.worldToShadow = st.worldToMap;
+    frame.worldToDynamicShadow = dy.worldToMap;
+    frame.shadowTexel = 1.0f / static_cast<float>(st.resolution);
+    frame.dynamicShadowTexel = 1.0f / static_cast<float>(dy.resolution);
+  }
+  frame.lightDirection = sun ? sun->transform().forward() : Vector3::down();
+  frame.light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity}
+                    : Color::black();
+  frame.ambient = settings ? settings->ambientLight : kDefaultAmbient;
+  frame.eye = camera.transform().position();
+
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
-  Vector3 eye = camera.transform().position();
+  Vector3 eye = frame.eye;
   auto planes = FrustumPlanes(viewProjection);
   opaque_.clear();
   blended_.clear();
   const std::array<float, 9> identityNormal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  auto add = [&](const GlMesh* mesh, const Material* material, const Matrix4& model, const std::array<float, 9>& normal,
+                 float distance, bool receivesShadows) {
+    Item item{mesh, material, model, normal, distance, meshFeatures(*material, material->shader == Shader::Lit, receivesShadows)};
+    (material->blends() ? blended_ : opaque_).push_back(item);
+  };
   for (const StaticBatches::Batch& b : batches) {
     float radius = b.bounds.extents.magnitude();
     float distance = Vector3::Distance(eye, b.bounds.center);
@@ -298,9 +379,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*b.mesh);
     if (!mesh) continue;
-    Item item{mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f),
-              shadows && b.receiveShadows};
-    (item.material->blends() ? blended_ : opaque_).push_back(item);
+    add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.receiveShadows);
     ++stats_.batches;
   }
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
@@ -319,23 +398,15 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*f->mesh.get());
     if (!mesh) continue;
-    Item item{mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance,
-              shadows && r->receiveShadows};
-    (item.material->blends() ? blended_ : opaque_).push_back(item);
+    add(mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance, r->receiveShadows);
   }
-  // By material, and near to far within one, so hidden pixels are rejected by depth before they are shaded.
+  // By program, then material, and near to far within one, so hidden pixels are rejected by depth before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (a.features != b.features) return a.features < b.features;
     return a.material != b.material ? a.material < b.material : a.distance < b.distance;
   });
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-  glUseProgram(mesh_->id());
-  glUniformMatrix4fv(mesh_->uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-  glUniform1i(mesh_->uniform("uTexture"), 0);
-  glUniform1i(mesh_->uniform("uShadowMap"), 1);
-  glUniform1i(mesh_->uniform("uDynamicShadowMap"), 2);
-  glUniform1i(mesh_->uniform("uDynamicShadows"), shadows && stats_.dynamicShadowCasters > 0 ? 1 : 0);
-  glUniform1i(mesh_->uniform("uSoftShadows"), quality_.softShadows ? 1 : 0);
   auto bindShadowMaps = [&] {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_->staticMap().texture);
@@ -344,22 +415,6 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
   };
   bindShadowMaps();
-  if (shadows) {
-    const GlShadowMap::Map& st = shadowMap_->staticMap();
-    const GlShadowMap::Map& dy = shadowMap_->dynamicMap();
-    glUniformMatrix4fv(mesh_->uniform("uWorldToShadow"), 1, GL_FALSE, st.worldToMap.data());
-    glUniformMatrix4fv(mesh_->uniform("uWorldToDynamicShadow"), 1, GL_FALSE, dy.worldToMap.data());
-    glUniform1f(mesh_->uniform("uShadowTexel"), 1.0f / static_cast<float>(st.resolution));
-    glUniform1f(mesh_->uniform("uDynamicShadowTexel"), 1.0f / static_cast<float>(dy.resolution));
-  }
-  Vector3 dir = sun ? sun->transform().forward() : Vector3::down();
-  Color light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity} : Color::black();
-  Color ambient = settings ? settings->ambientLight : kDefaultAmbient;
-  glUniform3f(mesh_->uniform("uLightDirection"), dir.x, dir.y, dir.z);
-  glUniform3f(mesh_->uniform("uLightColor"), light.r, light.g, light.b);
-  glUniform3f(mesh_->uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-  glUniform3f(mesh_->uniform("uEye"), eye.x, eye.y, eye.z);
-  setFog(*mesh_, settings);
 
   // Scene meshes are wound clockwise seen from the front; the view's mirror keeps that on screen.
   glEnable(GL_DEPTH_TEST);
@@ -367,39 +422,41 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
+  unsigned program = kMeshFeatureCombinations;  // none yet
   const Material* current = nullptr;
-  int shadowed = -1;
   auto draw = [&](const Item& it) {
+    GlProgram& p = meshProgram(it.features);
+    if (!p.valid()) return;
+    if (it.features != program) {
+      program = it.features;
+      useMeshProgram(program);
+      current = nullptr;
+    }
     if (it.material != current) {
       current = it.material;
-      useMaterial(*current, current->shader == Shader::Lit ? kLit : kUnlit);
+      useMaterial(p, *current);
     }
-    if (shadowed != (it.receivesShadows ? 1 : 0)) {
-      shadowed = it.receivesShadows ? 1 : 0;
-      glUniform1i(mesh_->uniform("uShadowed"), shadowed);
-    }
-    glUniformMatrix4fv(mesh_->uniform("uModel"), 1, GL_FALSE, it.model.data());
-    glUniformMatrix3fv(mesh_->uniform("uNormalMatrix"), 1, GL_FALSE, it.normal.data());
+    glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, it.model.data());
+    glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, it.normal.data());
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawn;
   };
   for (const Item& it : opaque_) draw(it);
   if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) {
-    drawSky(*settings->skybox.get(), camera, aspect, settings);
-    glUseProgram(mesh_->id());
+    drawSky(*settings->skybox.get(), camera, aspect);
     bindShadowMaps();
-    current = nullptr;
+    program = kMeshFeatureCombinations;
   }
   for (const Item& it : blended_) draw(it);
-  drawParticles(camera, viewProjection);
+  drawParticles(camera);
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawParticles(const Camera& camera, const Matrix4&) {
+void GlRenderer::drawParticles(const Camera& camera) {
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Particle");
   const Transform& ct = camera.transform();
   Vector3 right = ct.right(), up = ct.up(), eye = ct.position();
@@ -437,10 +494,14 @@ void GlRenderer::drawParticles(const Camera& camera, const Matrix4&) {
     }
     stats_.particles += s->particleCount();
     const Material& m = s->material ? *s->material.get() : *fallback;
-    useMaterial(m, kUnlit);
+    unsigned features = meshFeatures(m, false, false);
+    GlProgram& program = meshProgram(features);
+    if (!program.valid()) continue;
+    useMeshProgram(features);
+    useMaterial(program, m);
     if (!m.blends()) setBlend(*fallback);  // billboards always blend at their edges
-    glUniformMatrix4fv(mesh_->uniform("uModel"), 1, GL_FALSE, identity.data());
-    glUniformMatrix3fv(mesh_->uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
+    glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, identity.data());
+    glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)), particleVertices_.data(), GL_STREAM_DRAW);

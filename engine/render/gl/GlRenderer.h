@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -7,12 +8,15 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatches.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlShadowMap.h"
 
 namespace ca {
@@ -74,20 +78,44 @@ class GlRenderer final : public Renderer {
 
  private:
   struct Item;
+  // The frame's values every mesh program takes.
+  struct MeshFrame {
+    Matrix4 viewProjection, worldToShadow, worldToDynamicShadow;
+    float shadowTexel = 0, dynamicShadowTexel = 0;
+    Vector3 lightDirection, eye;
+    Color light, ambient;
+  };
+  struct Fog {
+    bool on = false;
+    float density = 0, heightFalloff = 0, most = 0, start = 0;
+    Color color = Color::white();
+  };
+  static Fog FogOf(const RenderSettings* settings, bool effects);
+  // Compiled on first use (a failure is logged once and the program stays invalid).
+  GlProgram& meshProgram(unsigned features);
+  GlProgram& skyProgram(unsigned features);
+  unsigned meshFeatures(const Material& m, bool lit, bool receivesShadows) const;
+  // Binds a valid mesh program, giving it the frame's values the first time in a frame.
+  void useMeshProgram(unsigned features);
   void drawScene(const Camera& camera, int width, int height);
-  void drawSky(const Material& sky, const Camera& camera, float aspect, const RenderSettings* settings);
+  void drawSky(const Material& sky, const Camera& camera, float aspect);
   // The scaled-down target of the 3D view, made or resized as needed; false when the driver cannot.
   bool bindSceneTarget(int width, int height);
-  void setFog(GlProgram& program, const RenderSettings* settings);
-  void useMaterial(const Material& m, GLint mode);
-  void drawParticles(const Camera& camera, const Matrix4& viewProjection);
+  void setFog(GlProgram& program);
+  void useMaterial(GlProgram& program, const Material& m);
+  void drawParticles(const Camera& camera);
   void setBlend(const Material& m);
   // When profiling: finishes the drawing so far and adds its time to `part`.
   void endPart(double& part);
 
   SdlWindow& window_;
-  std::unique_ptr<GlProgram> mesh_;
-  std::unique_ptr<GlProgram> sky_;
+  std::array<std::unique_ptr<GlProgram>, kMeshFeatureCombinations> meshPrograms_;
+  std::array<uint64_t, kMeshFeatureCombinations> programFrame_{};  // the frame each program last took its values
+  std::array<std::unique_ptr<GlProgram>, kSkyFeatureCombinations> skyPrograms_;
+  uint64_t frame_ = 0;
+  MeshFrame meshFrame_;
+  Fog fog_;
+  unsigned shadowFeatures_ = 0;
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;

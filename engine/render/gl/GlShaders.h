@@ -6,7 +6,23 @@ namespace ca::gl {
 // Our shaders are written in the common part of GLSL 3.30 core and GLSL ES
 // 3.00; only the first lines differ.
 enum class Dialect { Desktop330, Es300 };
-std::string WithHeader(const char* body, Dialect dialect, bool fragment);
+// `defines` go after the version line (#define lines).
+std::string WithHeader(const char* body, Dialect dialect, bool fragment, const std::string& defines = "");
+
+// What the mesh shader does, each switch compiled in or out rather than
+// chosen by a uniform at run time, so a surface pays only for what it uses:
+// on a software rasteriser a branch on a uniform still costs its tests and
+// masks and keeps the code of both sides. Shadow switches count only with
+// kMeshLit (the last two only with kMeshShadowed).
+inline constexpr unsigned kMeshLit = 1;            // lit by the sun and the ambient light
+inline constexpr unsigned kMeshShadowed = 2;       // takes the sun's shadow from the static casters' map
+inline constexpr unsigned kMeshMovingShadows = 4;  // and from the moving casters' map
+inline constexpr unsigned kMeshSoftShadows = 8;    // four taps a map instead of one
+inline constexpr unsigned kMeshWorldUv = 16;       // the texture laid in world space
+inline constexpr unsigned kMeshFog = 32;           // distance fog
+inline constexpr unsigned kMeshFeatureCombinations = 64;
+// The #define lines that switch `features` on in kMeshVertex and kMeshFragment.
+std::string MeshDefines(unsigned features);
 
 // Meshes (lit, unlit, vertex-colour alpha) and particles.
 extern const char* const kMeshVertex;
@@ -14,9 +30,15 @@ extern const char* const kMeshFragment;
 // The depth of shadow casters seen from the sun.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-// The sky, drawn as one screen-filling triangle behind everything.
+// The sky, drawn as one screen-filling triangle behind everything, its
+// switches compiled in or out like the meshes'.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+inline constexpr unsigned kSkyTexture = 1;  // a picture instead of the gradient
+inline constexpr unsigned kSkyClouds = 2;   // a layer of clouds
+inline constexpr unsigned kSkyFog = 4;      // the haze at the horizon
+inline constexpr unsigned kSkyFeatureCombinations = 8;
+std::string SkyDefines(unsigned features);
 // The user interface's draw lists.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

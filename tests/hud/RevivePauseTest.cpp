@@ -1,0 +1,174 @@
+// The revive offer and the pause menu on the real race scene: they slow the
+// run a thousandfold in silence, and each way out restores time and sound.
+#include "engine/base/EngineSystem.h"
+#include "engine/base/Log.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "hud/BackController.h"
+#include "hud/PauseMenuManager.h"
+#include "hud/ReviveMenuManager.h"
+#include "RealRace.h"
+#include "vehicles/VehicleSpawner.h"
+
+using namespace ca;
+
+namespace {
+
+constexpr const char* kRevive = "HUD/RevivePanel";
+constexpr const char* kPause = "HUD/PauseMenu";
+
+class RevivePause : public RealRace {
+ protected:
+  void Lose() {
+    for (int hit = 0; hit < 5; ++hit) Hud().doDamage();
+    ASSERT_TRUE(Active(kRevive));
+  }
+  void Tap(const std::string& button) { Get<Button>(button).Click(); }
+  // Keys go down at the start of a frame, as the platform's input does.
+  struct EscapeKey : EngineSystem {
+    int frames = 0;  // down for one frame, then up
+    int rank() const override { return SystemRank::Devices; }
+    void frameStart() override {
+      if (frames == 2) Input::SetKey(KeyCode::Escape, true);
+      if (frames == 1) Input::SetKey(KeyCode::Escape, false);
+      if (frames > 0) --frames;
+    }
+  };
+  void PressEscape() {
+    EscapeKey key;
+    key.frames = 2;
+    engine->addSystem(&key);
+    Frame();
+    Frame();
+    engine->removeSystem(&key);
+  }
+};
+
+TEST_F(RevivePause, EitherPanelSlowsTimeToAThousandthAndSilencesTheGame) {
+  for (const char* panel : {kRevive, kPause}) {
+    SCOPED_TRACE(panel);
+    Load(Mode::LEVEL, 2);
+    Frame();
+    Obj(panel).SetActive(true);
+    EXPECT_EQ(Time::timeScale, 0.001f);
+    EXPECT_EQ(AudioListener::volume, 0);
+    float gameTime = Time::time;
+    Run(1);
+    EXPECT_NEAR(Time::time - gameTime, 0.001f, 1e-5f) << "the run creeps on";
+  }
+}
+
+TEST_F(RevivePause, LeavingRestoresTheSoundOnlyWhenTheSettingsHaveItOn) {
+  for (bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn);
+    Load(Mode::LEVEL, 2);
+    Frame();
+    Record().isSoundOn = soundOn;
+    Obj(kPause).SetActive(true);
+    Tap("HUD/PauseMenu/Resume");
+    EXPECT_FALSE(Active(kPause));
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(AudioListener::volume, soundOn ? 1 : 0);
+  }
+}
+
+TEST_F(RevivePause, AGrantedRewardContinuesTheRunAsOftenAsItIsLost) {
+  Load(Mode::LEVEL, 2, AdAnswer::Reward);
+  Run(1);
+  for (int loss = 1; loss <= 2; ++loss) {
+    SCOPED_TRACE(loss);
+    Lose();
+    int whiteAds = AdRequests::white;
+    Tap("HUD/RevivePanel/Watch");
+    EXPECT_TRUE(Active(kRevive)) << "the reward comes between frames";
+    Frame();
+    EXPECT_FALSE(Active(kRevive));
+    EXPECT_FLOAT_EQ(Hud().currentHealth, 100);
+    EXPECT_FALSE(MConstants::isGameOver);
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(AudioListener::volume, 1);
+    EXPECT_LT(Timer::Instance->time, 0.1f) << "the clock starts over";
+    EXPECT_EQ(AdRequests::white, whiteAds) << "the offer asked for its white ad when it opened";
+    Run(0.5f);
+  }
+  EXPECT_EQ(AdRequests::rewarded, 2);
+}
+
+TEST_F(RevivePause, ARefusedVideoLeavesTheOfferOpenAndGivingUpShowsTheFailedResult) {
+  Load(Mode::LEVEL, 2, AdAnswer::Refuse);
+  Run(1);
+  Lose();
+  Tap("HUD/RevivePanel/Watch");
+  Run(1);
+  EXPECT_TRUE(Active(kRevive));
+  EXPECT_TRUE(MConstants::isGameOver);
+  EXPECT_EQ(Time::timeScale, 0.001f);
+
+  Tap("HUD/RevivePanel/GiveUp");
+  EXPECT_FALSE(Active(kRevive));
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_TRUE(Active("HUD/ResultPanel/Card/Failed"));
+  EXPECT_FALSE(Active("HUD/ResultPanel/Card/Won"));
+}
+
+TEST_F(RevivePause, EscapePausesARunningRaceAndResumesAPausedOne) {
+  Load(Mode::LEVEL, 2);
+  Run(0.5f);
+  PressEscape();
+  EXPECT_TRUE(Active(kPause));
+  EXPECT_EQ(Time::timeScale, 0.001f);
+  PressEscape();
+  EXPECT_FALSE(Active(kPause));
+  EXPECT_EQ(Time::timeScale, 1);
+
+  Lose();
+  PressEscape();
+  EXPECT_FALSE(Active(kPause)) << "an ended run has its own screens";
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Crash_Arena_Env");
+}
+
+TEST_F(RevivePause, WithoutAPauseMenuTheBackKeyLoadsTheMenuScene) {
+  Load(Mode::LEVEL, 2);
+  Run(0.5f);
+  Get<BackController>("RaceManager").pauseMenu = nullptr;
+  PressEscape();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "UIScene");
+}
+
+TEST_F(RevivePause, ThePauseMenuReplaysTheSameLevelFreshOrReturnsToTheMenus) {
+  Load(Mode::LEVEL, 3);
+  Run(1);
+  Hud().doDamage();
+  Obj(kPause).SetActive(true);
+  HudMenuManager* before = &Hud();
+  Tap("HUD/PauseMenu/Retry");
+  EXPECT_TRUE(Active("HUD/LoadingPanel"));
+  EXPECT_EQ(Time::timeScale, 1);
+  Frame();
+  EXPECT_NE(&Hud(), before);
+  EXPECT_FLOAT_EQ(Hud().currentHealth, 100) << "a fresh HUD";
+  EXPECT_EQ(MConstants::CurrentLevelNumber, 3);
+  EXPECT_FALSE(Active(kPause));
+
+  Obj(kPause).SetActive(true);
+  Tap("HUD/PauseMenu/Menu");
+  Frame();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "UIScene");
+  EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(RevivePause, WithoutAStoreTheReplayLoadsNothingAndTheSoundStaysOff) {
+  Load(Mode::LEVEL, 2, AdAnswer::Reward, /*store=*/false);
+  Frame();
+  Obj(kPause).SetActive(true);
+  LogCapture log;
+  HudMenuManager* hud = &Hud();
+  Tap("HUD/PauseMenu/Retry");
+  Frame();
+  EXPECT_EQ(&Hud(), hud);
+  EXPECT_EQ(AudioListener::volume, 0);
+  EXPECT_TRUE(log.contains("PauseMenuManager.Retry: no progress record"));
+}
+
+}  // namespace
