@@ -74,7 +74,7 @@ TEST(MenuScreen, TheMainMenuDrawsItsPanelsAndTextsInAWindow) {
 
 // The first car, red, rolls onto the turntable and stands there in the
 // sun: the lit disc around it, its shadow on the disc, the car's paint.
-TEST(MenuScreen, TheGarageShowsTheCarLitOnItsTurntable) {
+TEST(MenuScreen, TheGarageShowsTheCarLitOnItsTurntableInAWindow) {
   CA_SKIP_WITHOUT_DISPLAY();
   TempDir scripts;
   std::filesystem::path script = scripts / "garage.txt";
