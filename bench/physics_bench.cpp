@@ -1,11 +1,12 @@
-// The physics layer against bare Bullet: a race-like world (a player car and
-// seven computer drivers on a course of about 2,000 triangles with ramps, 30
+// The physics layer against bare Bullet: a race-like world (cars, each driven by a
+// computer driver, on a course of about 2,000 triangles with ramps, 30
 // static boxes, 10 kinematic movers, 20 triggers) stepped through the engine,
-// and the same bodies in a Bullet world stepped directly. Also a level-sized
-// world with four cars, as times faster than real time.
+// and the same bodies in a Bullet world stepped directly, with 1, 4, 8 and 16
+// cars, as times faster than real time, and the two in turn for their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -155,11 +156,8 @@ void RunEngineWorld(benchmark::State& state, int cars) {
   state.counters["kmh"] = speed / state.iterations();
 }
 
-void BM_RaceWorldThroughOurLayer(benchmark::State& state) { RunEngineWorld(state, 8); }
-BENCHMARK(BM_RaceWorldThroughOurLayer)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-void BM_LevelWithFourCarsThroughOurLayer(benchmark::State& state) { RunEngineWorld(state, 4); }
-BENCHMARK(BM_LevelWithFourCarsThroughOurLayer)->Unit(benchmark::kMillisecond)->MinTime(3);
+void BM_RaceWorldThroughOurLayer(benchmark::State& state) { RunEngineWorld(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_RaceWorldThroughOurLayer)->ArgName("cars")->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // --- the same bodies in bare Bullet ---
 
@@ -265,7 +263,7 @@ void BM_RaceWorldInBareBullet(benchmark::State& state) {
   double speed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto w = std::make_unique<BareWorld>(8);
+    auto w = std::make_unique<BareWorld>(static_cast<int>(state.range(0)));
     double t = 0;
     for (int i = 0; i < kSettleSteps; ++i) w->step(t += kStep);
     state.ResumeTiming();
@@ -280,6 +278,45 @@ void BM_RaceWorldInBareBullet(benchmark::State& state) {
   state.counters["x_realtime"] = benchmark::Counter(kStep * kTimedSteps * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["kmh"] = speed / state.iterations();
 }
-BENCHMARK(BM_RaceWorldInBareBullet)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_RaceWorldInBareBullet)->ArgName("cars")->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// This thread's processor time: on a shared machine, steadier than the wall clock.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Both worlds in turn, round by round, so the ratio of the two holds even
+// while the machine's speed drifts: ten seconds of race through our layer,
+// then the same in bare Bullet.
+void BM_OurLayerOverBareBullet(benchmark::State& state) {
+  const int cars = static_cast<int>(state.range(0));
+  double ours = 0, bare = 0;
+  for (auto _ : state) {
+    {
+      auto engine = std::make_unique<Engine>();
+      BuildEngineWorld(cars);
+      for (int i = 0; i < kSettleSteps; ++i) engine->runFrame(kStep);
+      double start = CpuSeconds();
+      for (int i = 0; i < kTimedSteps; ++i) engine->runFrame(kStep);
+      ours += CpuSeconds() - start;
+    }
+    {
+      auto w = std::make_unique<BareWorld>(cars);
+      double t = 0;
+      for (int i = 0; i < kSettleSteps; ++i) w->step(t += kStep);
+      double start = CpuSeconds();
+      for (int i = 0; i < kTimedSteps; ++i) w->step(t += kStep);
+      bare += CpuSeconds() - start;
+    }
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["ours_x_realtime"] = kStep * kTimedSteps * n / ours;
+  state.counters["bare_x_realtime"] = kStep * kTimedSteps * n / bare;
+  state.counters["ours/bare"] = ours / bare;
+  state.SetLabel("target: ours/bare <= 1.15");
+}
+BENCHMARK(BM_OurLayerOverBareBullet)->ArgName("cars")->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The race scene's costs: a lap race with three opponents driven to its end
-// by the autopilot (how many times faster than real time, and the peak
+// The race scene's costs: lap races with three and with seven opponents driven to
+// their end by the autopilot (how many times faster than real time, and the peak
 // memory of the process), and loading the scene.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -21,7 +21,8 @@ using namespace ca;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kRaceLevel = 6;        // "Ring Race": two laps against three opponents
+// Level 6, "Ring Race": two laps against three opponents (four cars); level
+// 14, "Grand Prix": two laps against seven (eight cars).
 constexpr float kLimitSeconds = 300;
 
 double PeakMegabytes() {
@@ -50,7 +51,7 @@ void BM_AutopilotLapRace(benchmark::State& state) {
   bool won = true;
   for (auto _ : state) {
     Random::InitState(0);
-    RunChoice run{MConstants::GAME_MODES::LEVEL, kRaceLevel, std::nullopt};
+    RunChoice run{MConstants::GAME_MODES::LEVEL, static_cast<int>(state.range(0)), std::nullopt};
     run.applyBeforeLoad();
     engine.scenes().loadNow(RunChoice::RaceScene);
     run.applyAfterLoad();
@@ -80,7 +81,7 @@ void BM_AutopilotLapRace(benchmark::State& state) {
   state.counters["won"] = won;
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_AutopilotLapRace)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutopilotLapRace)->ArgName("level")->Arg(6)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadRaceScene(benchmark::State& state) {
   Engine engine{Engine::Settings{CA_CONTENT_DIR}};

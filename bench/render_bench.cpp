@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include <epoxy/gl.h>
 
@@ -34,6 +35,12 @@
 namespace {
 
 const char* const kFixtures = CA_CONTENT_DIR "/../tests/fixtures/render";
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -140,18 +147,25 @@ void BM_RaceFrame(benchmark::State& state) {
   engine.addSystem(&renderer);
   for (int i = 0; i < 10; ++i) engine.runFrame(kFrame);  // uploads
   renderer.setProfiling(true);
+  double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     engine.runFrame(kFrame);
     glFinish();  // count the drawing, not just the commands
   }
+  double cpu = ProcessCpuSeconds() - cpuStart;
   const auto& p = renderer.profile();
   double n = p.frames > 0 ? p.frames : 1;
+  // The processor time of the game's and the rasteriser's threads together:
+  // on a shared machine the wall clock also counts the others' work, this
+  // does not; a frame on two free cores takes at least half of it.
+  state.counters["cpu_ms"] = cpu * 1e3 / n;
   state.counters["shadow_ms"] = p.shadowSeconds * 1e3 / n;
   state.counters["scene_ms"] = p.sceneSeconds * 1e3 / n;
   state.counters["ui_ms"] = p.overlaySeconds * 1e3 / n;
   state.counters["swap_ms"] = p.swapSeconds * 1e3 / n;
   state.counters["drawn"] = renderer.stats().drawn;
   state.counters["culled"] = renderer.stats().culled;
+  state.counters["moving_casters"] = renderer.stats().dynamicShadowCasters;
   state.SetLabel(std::string(c.label) + ", " + quality);
   engine.removeSystem(&renderer);
   ca::Autopilot::engaged = false;

@@ -1,5 +1,7 @@
 #include "drive/CarDestruction.h"
 
+#include "drive/LoosePart.h"
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -12,6 +14,8 @@ void CarDestruction::DeclareSchema(SchemaBuilder<CarDestruction>& s) {
       .field("partMass", &CarDestruction::partMass)
       .field("partSize", &CarDestruction::partSize)
       .field("scatterSpeed", &CarDestruction::scatterSpeed)
+      .field("debrisRestSeconds", &CarDestruction::debrisRestSeconds)
+      .field("debrisLifetime", &CarDestruction::debrisLifetime)
       .op("BreakApart", &CarDestruction::BreakApart)
       .op("Restore", &CarDestruction::Restore);
 }
@@ -37,6 +41,9 @@ void CarDestruction::BreakApart() {
     Vector3 away = (t.position() - centre).normalized();
     Vector3 carVelocity = car ? car->GetPointVelocity(t.position()) : Vector3{};
     body->setVelocity(carVelocity + (away + Vector3::up()).normalized() * scatterSpeed);
+    auto* leaving = loose->AddComponent<LoosePart>();
+    leaving->restSeconds = debrisRestSeconds;
+    leaving->lifetime = debrisLifetime;
     part->SetActive(false);
     debris_.emplace_back(loose);
   }

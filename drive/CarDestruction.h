@@ -10,8 +10,9 @@
 namespace ca {
 
 // Breaks a car apart: each listed part is hidden and a loose copy of it, with
-// a body of its own, flies off from where it was. Restore takes the copies
-// away and shows the parts again.
+// a body of its own, flies off from where it was; the copies settle and leave
+// the world after a while (LoosePart). Restore takes the copies away and
+// shows the parts again.
 class CarDestruction final : public Behaviour {
   CA_COMPONENT(CarDestruction)
  public:
@@ -19,6 +20,8 @@ class CarDestruction final : public Behaviour {
   float partMass = 25;                    // kilograms of each loose part
   Vector3 partSize{0.6f, 0.3f, 0.6f};     // box of a part that has no collider of its own
   float scatterSpeed = 4;                 // m/s away from the car's centre
+  float debrisRestSeconds = 5;            // a loose part that has lain still this long leaves
+  float debrisLifetime = 30;              // and any leaves this long after the break-up
 
   bool isBroken() const { return broken_; }
   void BreakApart();

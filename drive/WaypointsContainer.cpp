@@ -10,49 +10,80 @@ void WaypointsContainer::DeclareSchema(SchemaBuilder<WaypointsContainer>& s) {
   s.field("waypoints", &WaypointsContainer::waypoints);
 }
 
-namespace {
+// What places the points, bit for bit, in a fixed order: either written down
+// or compared with what was written down, stopping at the first difference.
+class WaypointsContainer::Placement {
+ public:
+  Placement(std::vector<uint32_t>& record, bool checking) : record_(record), checking_(checking) {
+    if (!checking_) record_.clear();
+  }
+  bool matched() const { return same_ && at_ == record_.size(); }
+  bool done() const { return checking_ && !same_; }
 
-void AddBits(std::vector<uint32_t>& key, const void* p) {
-  auto v = reinterpret_cast<uintptr_t>(p);
-  key.push_back(static_cast<uint32_t>(v));
-  key.push_back(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
-}
+  void address(const void* p) {
+    auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
+    word(static_cast<uint32_t>(v));
+    word(static_cast<uint32_t>(v >> 32));
+  }
+  void vector(Vector3 v) {
+    for (float f : {v.x, v.y, v.z}) word(std::bit_cast<uint32_t>(f));
+  }
+  // A transform and every parent up to the root, each with its whole local pose.
+  void chain(const Transform& t) {
+    for (const Transform* at = &t; at && !done(); at = at->parent()) {
+      address(at);
+      vector(at->localPosition);
+      for (float f : {at->localRotation.x, at->localRotation.y, at->localRotation.z, at->localRotation.w})
+        word(std::bit_cast<uint32_t>(f));
+      vector(at->localScale);
+    }
+    address(nullptr);
+  }
 
-// One transform's identity and local pose.
-void AddPose(std::vector<uint32_t>& key, const Transform& t) {
-  AddBits(key, &t);
-  for (float f : {t.localPosition.x, t.localPosition.y, t.localPosition.z, t.localRotation.x, t.localRotation.y,
-                  t.localRotation.z, t.localRotation.w, t.localScale.x, t.localScale.y, t.localScale.z})
-    key.push_back(std::bit_cast<uint32_t>(f));
-}
+ private:
+  void word(uint32_t w) {
+    if (!checking_) {
+      record_.push_back(w);
+      return;
+    }
+    if (!same_) return;
+    same_ = at_ < record_.size() && record_[at_] == w;
+    ++at_;
+  }
+  std::vector<uint32_t>& record_;
+  bool checking_;
+  bool same_ = true;
+  size_t at_ = 0;
+};
 
-// A transform and every parent up to the root.
-void AddChain(std::vector<uint32_t>& key, const Transform& t) {
-  for (const Transform* at = &t; at; at = at->parent()) AddPose(key, *at);
-  AddBits(key, nullptr);
-}
-
-}  // namespace
-
-void WaypointsContainer::placement(std::vector<uint32_t>& key) const {
-  key.clear();
+// A child's world position depends on its local position and its parents' poses only.
+void WaypointsContainer::place(Placement& key) const {
   if (waypoints.empty()) {
-    AddChain(key, transform());
-    for (Transform* child : transform().children()) AddPose(key, *child);
+    key.chain(transform());
+    for (Transform* child : transform().children()) {
+      if (key.done()) return;
+      key.address(child);
+      key.vector(child->localPosition);
+    }
     return;
   }
   for (const Ref<GameObject>& w : waypoints) {
+    if (key.done()) return;
     if (w)
-      AddChain(key, w->transform());
+      key.chain(w->transform());
     else
-      AddBits(key, nullptr);
+      key.address(nullptr);
   }
 }
 
 const std::vector<Vector3>& WaypointsContainer::points() const {
-  placement(scratch_);
-  if (worked_ && scratch_ == placedBy_) return points_;
-  std::swap(placedBy_, scratch_);
+  if (worked_) {
+    Placement check(placedBy_, true);
+    place(check);
+    if (check.matched()) return points_;
+  }
+  Placement record(placedBy_, false);
+  place(record);
   worked_ = true;
   points_.clear();
   if (waypoints.empty()) {

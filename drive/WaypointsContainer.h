@@ -23,10 +23,10 @@ class WaypointsContainer final : public Behaviour {
   const std::vector<Vector3>& points() const;
 
  private:
-  // What the points were worked out from: each transform that places them and its local pose, bit for bit.
-  void placement(std::vector<uint32_t>& key) const;
+  class Placement;
+  void place(Placement& key) const;
   mutable std::vector<Vector3> points_;
-  mutable std::vector<uint32_t> placedBy_, scratch_;
+  mutable std::vector<uint32_t> placedBy_;  // what the points were worked out from
   mutable bool worked_ = false;
 };
 

@@ -38,10 +38,13 @@ std::vector<MenuFocus::Candidate> MenuFocus::reachable() const {
 namespace {
 
 // The best control from `from` in direction `dir`: ahead of it, nearest
-// along the way, with sideways distance counting double.
+// along the way, with sideways distance counting double. Controls within 45
+// degrees of the direction come first, so Right reaches the control beside
+// this one rather than a near one far above that is barely to the right.
 template <class C>
 const C* Next(const std::vector<C>& all, const C* from, Vector2 dir) {
   const C* best = nullptr;
+  bool bestAhead = false;
   float bestScore = std::numeric_limits<float>::max();
   Vector2 a = from->pixels.center();
   for (const C& c : all) {
@@ -50,8 +53,10 @@ const C* Next(const std::vector<C>& all, const C* from, Vector2 dir) {
     float along = (b.x - a.x) * dir.x + (b.y - a.y) * dir.y;
     float side = std::fabs((b.x - a.x) * dir.y - (b.y - a.y) * dir.x);
     if (along <= 1) continue;
+    bool ahead = along >= side;
     float score = along + 2 * side;
-    if (score < bestScore) {
+    if ((ahead && !bestAhead) || (ahead == bestAhead && score < bestScore)) {
+      bestAhead = ahead;
       bestScore = score;
       best = &c;
     }

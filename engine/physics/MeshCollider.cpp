@@ -50,11 +50,15 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vector3 scale) {
     hull->recalcLocalAabb();
     return hull;
   }
+  // The mesh is indexed already: its vertices go in as they are and the
+  // triangles name them, instead of a search for each corner among all the
+  // vertices so far (which makes a large ground take seconds).
   triangles_ = std::make_unique<btTriangleMesh>();
   const auto& t = m->triangles();
-  for (size_t i = 0; i + 2 < t.size(); i += 3)
-    triangles_->addTriangle(ToBt(Vector3::Scale(v[t[i]], scale)), ToBt(Vector3::Scale(v[t[i + 1]], scale)),
-                            ToBt(Vector3::Scale(v[t[i + 2]], scale)), true);
+  triangles_->preallocateVertices(static_cast<int>(v.size()));
+  triangles_->preallocateIndices(static_cast<int>(t.size()));
+  for (const Vector3& p : v) triangles_->findOrAddVertex(ToBt(Vector3::Scale(p, scale)), false);
+  for (size_t i = 0; i + 2 < t.size(); i += 3) triangles_->addTriangleIndices(t[i], t[i + 1], t[i + 2]);
   return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
 }
 

@@ -93,4 +93,41 @@ TEST_F(Damage, BrokenCarIsReplacedWhenTheGameSaysHow) {
   EXPECT_TRUE(car->isBroken()) << "replaced, not mended in place";
 }
 
+// Loose parts stay for the player to see, then leave: once lain still for the
+// rest time, or at the latest after their lifetime.
+TEST_F(Damage, LoosePartsSettleAndThenLeaveTheWorld) {
+  CarController* car = MakeCar("Player");
+  CarDestruction* d = breakable(*car);
+  d->BreakApart();
+  Simulate(0.1f);
+  car->transform().localPosition = {30, 0.5f, 0};  // the wreck away from its parts
+  Ref<GameObject> bumper(GameObject::Find("Bumper (loose)"));
+  ASSERT_TRUE(bumper);
+  Simulate(2);
+  EXPECT_TRUE(bumper) << "the first seconds show the parts";
+  auto asleep = [&] { return bumper && bumper->GetComponent<Rigidbody>()->IsSleeping(); };
+  SimulateUntil(10, asleep);
+  ASSERT_TRUE(asleep()) << "it comes to rest and sleeps";
+  Simulate(d->debrisRestSeconds - 0.5f);
+  EXPECT_TRUE(bumper);
+  Simulate(1);
+  EXPECT_FALSE(bumper) << "gone after lying still for the rest time";
+  EXPECT_FALSE(GameObject::Find("Bonnet (loose)"));
+}
+
+TEST_F(Damage, ALoosePartThatNeverRestsLeavesAtTheEndOfItsLifetime) {
+  CarController* car = MakeCar("Player");
+  CarDestruction* d = breakable(*car);
+  d->debrisRestSeconds = 1000;
+  d->debrisLifetime = 3;
+  d->BreakApart();
+  Ref<GameObject> bumper(GameObject::Find("Bumper (loose)"));
+  Simulate(2.9f);
+  EXPECT_TRUE(bumper);
+  Simulate(0.2f);
+  EXPECT_FALSE(bumper);
+  EXPECT_FALSE(GameObject::Find("Bonnet (loose)"));
+  EXPECT_TRUE(d->isBroken()) << "the car itself stays broken";
+}
+
 }  // namespace

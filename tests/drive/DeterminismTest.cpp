@@ -7,6 +7,8 @@
 
 #include "drive/AiCarController.h"
 #include "drive/CarController.h"
+#include "drive/CarDestruction.h"
+#include "drive/LoosePart.h"
 #include "drive/VehicleSettings.h"
 #include "drive/WaypointsContainer.h"
 #include "engine/core/Engine.h"
@@ -20,7 +22,9 @@ using namespace ca;
 namespace {
 
 // 1,000 physics steps of a driven car weaving between crates and a computer
-// driver on a loop; every pose float of both cars and the crates.
+// driver on a loop; the player's car breaks apart after 300 steps and its
+// loose parts fly, settle and leave; every pose float of both cars and the
+// crates, and of each loose part every 50 steps while it lasts.
 std::vector<float> DriveAThousandSteps() {
   Engine engine;
   VehicleSettings::behaviorType = static_cast<int>(BehaviorType::Drift);
@@ -45,19 +49,37 @@ std::vector<float> DriveAThousandSteps() {
     w->transform().localPosition = p;
   }
   rival->gameObject().AddComponent<AiCarController>()->waypointsContainer = path;
-  for (int step = 0; step < 1000; ++step) {
-    player->input = CarInput{.throttle = 1, .steer = (step / 60) % 2 ? 0.6f : -0.6f, .handbrake = step % 200 < 20 ? 1.0f : 0};
-    engine.runFrame(0.02f);
+  auto* wreck = player->gameObject().AddComponent<CarDestruction>();
+  wreck->debrisLifetime = 8;
+  for (int i = 0; i < 4; ++i) {
+    auto* panel = GameObject::Create("Panel");
+    panel->transform().SetParent(&player->transform(), false);
+    panel->transform().localPosition = {i % 2 ? 0.7f : -0.7f, 1.2f, i < 2 ? 1.2f : -1.2f};
+    panel->AddComponent<BoxCollider>()->size = {0.5f, 0.2f, 0.8f};
+    wreck->parts.emplace_back(panel);
   }
-  std::vector<float> out;
-  auto pose = [&](Transform& t) {
+  std::vector<float> out, parts;
+  auto pose = [](Transform& t, std::vector<float>& into) {
     Vector3 p = t.position();
     Quaternion q = t.rotation();
-    out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    into.insert(into.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
   };
-  pose(player->transform());
-  pose(rival->transform());
-  for (Rigidbody* c : crates) pose(c->transform());
+  size_t partsSeen = 0;
+  for (int step = 0; step < 1000; ++step) {
+    player->input = CarInput{.throttle = 1, .steer = (step / 60) % 2 ? 0.6f : -0.6f, .handbrake = step % 200 < 20 ? 1.0f : 0};
+    if (step == 300) wreck->BreakApart();
+    engine.runFrame(0.02f);
+    if (step % 50 == 0)
+      for (LoosePart* part : GameObject::FindObjectsOfType<LoosePart>()) {
+        pose(part->transform(), parts);
+        ++partsSeen;
+      }
+  }
+  pose(player->transform(), out);
+  pose(rival->transform(), out);
+  for (Rigidbody* c : crates) pose(c->transform(), out);
+  out.insert(out.end(), parts.begin(), parts.end());
+  out.push_back(static_cast<float>(partsSeen));
   return out;
 }
 
@@ -67,6 +89,8 @@ TEST(Determinism, SameInputsGiveBitIdenticalPosesAfterAThousandSteps) {
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
   EXPECT_GT(first[2], 20.0f) << "the player's car went somewhere";
+  EXPECT_GT(first.back(), 4.0f) << "the loose parts were there for a while";
+  EXPECT_LT(first.back(), 4.0f * 700 / 50) << "and left before the end";
   VehicleSettings::behaviorType = static_cast<int>(BehaviorType::Racing);
 }
 

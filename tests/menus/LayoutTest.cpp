@@ -157,4 +157,32 @@ TEST_F(LayoutTest, TheArrowKeysReachEveryControlATapCouldReachAndReturnPressesIt
   EXPECT_NE(PathOf(*focus.focused()).find("Popups/Settings"), std::string::npos) << PathOf(*focus.focused());
 }
 
+// A side key moves along the row before it reaches a control above or
+// below: in the garage Right from the previous-car button goes to the
+// next-car button, not up to the back button that sits barely to its right.
+TEST_F(LayoutTest, TheArrowKeysMoveAlongTheRowOfTheFramedControl) {
+  Enter();
+  nav().showMenu(MenuNames::VEHICLE_MENU);
+  Frame();
+  MenuFocus& focus = Get<MenuFocus>("FocusCanvas");
+  const struct {
+    KeyCode key;
+    const char* reaches;
+  } walk[] = {
+      {KeyCode::DownArrow, "MenuCanvas/TopBar/Back"},  // the first press frames the topmost
+      {KeyCode::DownArrow, "MenuCanvas/Menus/Garage/Previous"},
+      {KeyCode::RightArrow, "MenuCanvas/Menus/Garage/NextCar"},
+      {KeyCode::LeftArrow, "MenuCanvas/Menus/Garage/Previous"},
+      {KeyCode::RightArrow, "MenuCanvas/Menus/Garage/NextCar"},
+      {KeyCode::DownArrow, "MenuCanvas/Menus/Garage/Next"},
+      {KeyCode::LeftArrow, "MenuCanvas/Menus/Garage/Upgrade"},
+      {KeyCode::UpArrow, "MenuCanvas/TopBar/Back"},
+  };
+  for (const auto& step : walk) {
+    press(step.key);
+    ASSERT_TRUE(focus.focused()) << step.reaches;
+    EXPECT_EQ(PathOf(*focus.focused()), step.reaches);
+  }
+}
+
 }  // namespace

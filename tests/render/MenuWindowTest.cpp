@@ -1,9 +1,11 @@
 // The menu scene in a real window: the main menu's panels and texts reach
-// the screen (pixels, not only the object tree), in either language.
+// the screen (pixels, not only the object tree), in either language; the
+// garage's car stands lit on its turntable.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <stb_image.h>
 
 #include "support/Display.h"
@@ -31,13 +33,13 @@ struct Shot {
   }
 };
 
-Shot MainMenu(const std::string& language) {
+Shot Screenshot(const std::string& options) {
   TempDir dir;
   std::filesystem::path file = dir / "menu.png";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // The publisher SDK's simulated answers: no house ad covers the menu.
-  ProgramResult r = RunProgram("--data-dir '" + (dir / "data").string() + "' --ads reward --frames 8 --language " +
-                               language + " --screenshot '" + file.string() + "'");
+  ProgramResult r = RunProgram("--data-dir '" + (dir / "data").string() + "' --ads reward " + options + " --screenshot '" +
+                               file.string() + "'");
   EXPECT_EQ(r.code, 0) << r.why();
   Shot s;
   int channels = 0;
@@ -52,7 +54,7 @@ TEST(MenuScreen, TheMainMenuDrawsItsPanelsAndTextsInAWindow) {
   CA_SKIP_WITHOUT_DISPLAY();
   for (const char* language : {"zh", "en"}) {
     SCOPED_TRACE(language);
-    Shot s = MainMenu(language);
+    Shot s = Screenshot(std::string("--frames 8 --language ") + language);
     ASSERT_EQ(s.width, 1280);
     ASSERT_EQ(s.height, 720);
     const std::array<int, 3> orange{0xff, 0x8a, 0x1c}, bar{0x0b, 0x1a, 0x2c}, gold{0xff, 0xd0, 0x30}, white{255, 255, 255};
@@ -68,6 +70,24 @@ TEST(MenuScreen, TheMainMenuDrawsItsPanelsAndTextsInAWindow) {
     // The figures: 300 gold beside the coin.
     EXPECT_GT(s.count(500, 40, 600, 70, white, 40), 60);
   }
+}
+
+// The first car, red, rolls onto the turntable and stands there in the
+// sun: the lit disc around it, its shadow on the disc, the car's paint.
+TEST(MenuScreen, TheGarageShowsTheCarLitOnItsTurntableInAWindow) {
+  CA_SKIP_WITHOUT_DISPLAY();
+  TempDir scripts;
+  std::filesystem::path script = scripts / "garage.txt";
+  std::ofstream(script) << "tap MenuCanvas/Menus/MainMenu/Play\nwait 4\nquit\n";
+  Shot s = Screenshot("--language en --script '" + script.string() + "'");
+  ASSERT_EQ(s.width, 1280);
+  ASSERT_EQ(s.height, 720);
+  const std::array<int, 3> disc{74, 98, 137}, shade{20, 28, 46}, paint{240, 80, 70};
+  EXPECT_GT(s.count(260, 390, 1020, 620, disc), 40000) << "the sunlit turntable";
+  // Below the horizon, where only the disc and the car are.
+  EXPECT_GT(s.count(425, 420, 836, 503, shade, 10), 1000) << "the car's shadow on it";
+  EXPECT_GT(s.count(380, 280, 900, 520, paint, 40), 5000) << "the red car on it";
+  EXPECT_EQ(s.count(0, 240, 1280, 300, {0x0f, 0x22, 0x38}, 2), 0) << "the flat menu backdrop is away";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The course generator: what a description becomes, and how bad ones are refused.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +127,16 @@ TEST(Levelgen, ALapRaceRepeatsItsGatesPerLapAndGetsTheLineCheckerBarrierAndOppon
   ASSERT_TRUE(Find(level, "Opponents"));
   EXPECT_EQ(Find(level, "Opponents")->at("children").size(), 3u);
   EXPECT_EQ((*ComponentOf(*Find(level, "Opponents/Spawner1"), "EnemySelfCreater"))["waypointsContainer"], "Levels/Level01/Waypoints");
+
+  // Seven line up two by two behind the start, each on a spot of its own.
+  course.opponents = 7;
+  Json full = levelgen::CourseBuilder(course, "Levels/Level01").build();
+  std::set<Json> spots;
+  for (const Json& spawner : Find(full, "Opponents")->at("children")) {
+    EXPECT_LT(spawner["position"][2], -5) << "behind the start line";
+    spots.insert(spawner["position"]);
+  }
+  EXPECT_EQ(spots.size(), 7u);
 }
 
 TEST(Levelgen, BadPiecesAndCoursesAreRefusedWithTheReason) {
@@ -243,6 +255,12 @@ TEST_F(LevelSet, ListsThatDoNotMatchAreRefused) {
   EXPECT_NE(error().find("too near the start line"), std::string::npos) << error();
   write("free.json", R"({"title": "Arena", "features": []})");
   EXPECT_EQ(error(), "");
+  const std::string lap = R"(, "laps": 2, "course": ["straight 40", "gate", "turn 180 r=30", "gate", "straight 80", "gate", "turn 180 r=30", "straight 40"]})";
+  write("level01.json", R"({"title": "T", "opponents": 8)" + lap);
+  EXPECT_NE(error().find("\"opponents\" 0 to 7"), std::string::npos) << error();
+  write("level01.json", R"({"title": "T", "opponents": 7)" + lap);
+  EXPECT_EQ(error(), "") << "a grid of eight";
+  write("level01.json", Level(2));
   write("extra.json", "{}");
   EXPECT_NE(error().find("expected a name levelNN.json"), std::string::npos) << error();
 }

@@ -175,7 +175,8 @@ LevelSpec ReadSpec(const std::filesystem::path& file) {
   if (!(s.time > 0)) throw SpecError(s.file + ": \"time\" must be positive");
   if (s.survival && !s.timed) throw SpecError(s.file + ": a survival mission must be timed");
   if (s.starts < 2 || s.starts > 4) throw SpecError(s.file + ": \"starts\" must be 2 to 4");
-  if (s.laps < 0 || s.opponents < 0 || s.opponents > 4) throw SpecError(s.file + ": \"laps\" >= 0, \"opponents\" 0 to 4");
+  if (s.laps < 0 || s.opponents < 0 || s.opponents > LevelSpec::kMaxOpponents)
+    throw SpecError(s.file + ": \"laps\" >= 0, \"opponents\" 0 to " + std::to_string(LevelSpec::kMaxOpponents));
   if (s.opponents > 0 && s.laps == 0) throw SpecError(s.file + ": opponents race only in a lap race");
 
   const char* listKey = s.kind == LevelSpec::Kind::Free ? "features" : "course";

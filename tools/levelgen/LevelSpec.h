@@ -51,6 +51,7 @@ struct LevelSpec {
   std::optional<std::string> story;
   std::string titleZh, storyZh;  // required with a story: the mission shows in either language
   int laps = 0;       // 0: a course from start to finish; otherwise a closed lap
+  static constexpr int kMaxOpponents = 7;  // a grid of eight cars with the player's
   int opponents = 0;  // computer drivers of a lap race
   bool rain = false;  // the day may turn rainy (a weather draw at the start)
   std::vector<Piece> pieces;

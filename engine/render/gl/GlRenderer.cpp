@@ -47,6 +47,11 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 c, float r) {
   return true;
 }
 
+std::unique_ptr<GlProgram> Compile(const char* name, const char* vertex, const char* fragment, const std::string& defines) {
+  return std::make_unique<GlProgram>(name, WithHeader(vertex, Dialect::Desktop330, false, defines),
+                                     WithHeader(fragment, Dialect::Desktop330, true, defines));
+}
+
 // The inverse transpose of the model's upper 3×3 for a translate-rotate-scale pose.
 std::array<float, 9> NormalMatrix(Quaternion r, Vector3 s) {
   auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
@@ -100,21 +105,13 @@ bool GlRenderer::ok() const { return meshPrograms_[kMeshLit] && meshPrograms_[kM
 
 GlProgram& GlRenderer::meshProgram(unsigned features) {
   std::unique_ptr<GlProgram>& p = meshPrograms_[features];
-  if (!p) {
-    std::string defines = MeshDefines(features);
-    p = std::make_unique<GlProgram>("mesh", WithHeader(kMeshVertex, Dialect::Desktop330, false, defines),
-                                    WithHeader(kMeshFragment, Dialect::Desktop330, true, defines));
-  }
+  if (!p) p = Compile("mesh", kMeshVertex, kMeshFragment, MeshDefines(features));
   return *p;
 }
 
 GlProgram& GlRenderer::skyProgram(unsigned features) {
   std::unique_ptr<GlProgram>& p = skyPrograms_[features];
-  if (!p) {
-    std::string defines = SkyDefines(features);
-    p = std::make_unique<GlProgram>("sky", WithHeader(kSkyVertex, Dialect::Desktop330, false, defines),
-                                    WithHeader(kSkyFragment, Dialect::Desktop330, true, defines));
-  }
+  if (!p) p = Compile("sky", kSkyVertex, kSkyFragment, SkyDefines(features));
   return *p;
 }
 

@@ -1,0 +1,90 @@
+// Ten minutes of game time with a break-up every 20 s: the car breaks apart
+// into loose parts, its wreck is put away and a fresh car drives on, as the
+// repair does. The cost of a simulated second in the last minute against the
+// first: flat while the loose parts settle and leave, growing while they stay.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "drive/CarController.h"
+#include "drive/CarDestruction.h"
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "support/TestCar.h"
+
+using namespace ca;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kStepsPerSecond = 50;
+constexpr int kMinutes = 10;
+constexpr int kBreakEvery = 20;  // seconds
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A car with eight breakable panels, driving in a wide circle.
+CarController* MakeBreakableCar(bool partsLeave) {
+  CarController* car = BuildTestCar("Car", {0, 0.5f, 0});
+  auto* d = car->gameObject().AddComponent<CarDestruction>();
+  if (!partsLeave) d->debrisRestSeconds = d->debrisLifetime = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 8; ++i) {
+    auto* part = GameObject::Create("Panel");
+    part->transform().SetParent(&car->transform(), false);
+    part->transform().localPosition = {i % 2 ? 0.7f : -0.7f, 1.0f, -1.5f + (i / 2) * 1.0f};
+    part->AddComponent<BoxCollider>()->size = {0.4f, 0.3f, 0.8f};
+    d->parts.emplace_back(part);
+  }
+  car->input = CarInput{.throttle = 0.6f, .steer = 0.4f};
+  return car;
+}
+
+void BM_TenMinutesOfBreakUps(benchmark::State& state, bool partsLeave) {
+  double first = 0, last = 0;
+  size_t objectsAtEnd = 0;
+  for (auto _ : state) {
+    Engine engine;
+    auto* floor = GameObject::Create("Floor");
+    floor->transform().localPosition = {0, -0.5f, 0};
+    floor->AddComponent<BoxCollider>()->size = {2000, 1, 2000};
+    CarController* car = MakeBreakableCar(partsLeave);
+    std::vector<double> minute(kMinutes, 0);
+    for (int second = 0; second < kMinutes * 60; ++second) {
+      double start = CpuSeconds();
+      for (int i = 0; i < kStepsPerSecond; ++i) engine.runFrame(kStep);
+      if (second % kBreakEvery == kBreakEvery - 1) {
+        car->GetComponent<CarDestruction>()->BreakApart();
+        engine.runFrame(kStep);
+        // The wreck goes out of play; a fresh car takes over where it stood.
+        Vector3 at = car->transform().position();
+        car->gameObject().SetActive(false);
+        car = MakeBreakableCar(partsLeave);
+        car->transform().localPosition = at + Vector3{0, 0.5f, 8};
+      }
+      minute[second / 60] += CpuSeconds() - start;
+    }
+    first += minute.front();
+    last += minute.back();
+    objectsAtEnd = engine.objectCount();
+  }
+  state.counters["last/first_minute"] = last / first;
+  state.counters["first_minute_ms"] = first * 1e3 / static_cast<double>(state.iterations());
+  state.counters["objects_at_end"] = static_cast<double>(objectsAtEnd);
+  state.SetLabel("target: last/first_minute near 1 while the parts leave");
+}
+BENCHMARK_CAPTURE(BM_TenMinutesOfBreakUps, PartsSettleAndLeave, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenMinutesOfBreakUps, PartsStay, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
