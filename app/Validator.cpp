@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ads/PublisherSdk.h"
 #include "app/Platform.h"
 #include "app/RunChoice.h"
 #include "app/SceneChecks.h"
@@ -74,6 +75,9 @@ class Run {
     ca::Random::InitState(0);
     engine_ = std::make_unique<ca::Engine>(ca::Engine::Settings{contentDir});
     platform_ = CreatePlatform(*engine_, PlatformOptions{true, "", {}});
+    // As a headless game starts: the publisher SDK is there and pays every video, so the
+    // menus' and the result screen's ad requests are answered rather than logged as errors.
+    ca::PublisherSdk::Start(ca::AdAnswer::Reward);
     if (auto problem = ca::RunChoice{mode, number, car}.start(engine_->scenes())) loadProblem_ = *problem;  // throws SceneError
   }
   ~Run() {

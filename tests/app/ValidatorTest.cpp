@@ -41,6 +41,8 @@ TEST(Validate, DrivesEachChosenLevelAndCountsTheResults) {
   EXPECT_NE(r.out.find("stars 3"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("LEVEL  2"), std::string::npos) << "only the chosen numbers";
   EXPECT_NE(r.out.find("\n3 passed, 0 failed\n"), std::string::npos) << r.out;
+  // Runs that pass log no error: the ads the menus and the result screen ask for are answered.
+  EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
 }
 
 TEST(Validate, BadLevelDataFailsWithTheReasonAndExitsWithOne) {
