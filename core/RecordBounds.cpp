@@ -1,6 +1,7 @@
 #include "core/RecordBounds.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ca {
 namespace {
@@ -29,5 +30,15 @@ size_t RecordBounds::EnvironmentIndex(const PlayerDataSerializeable& p, size_t e
 }
 
 int RecordBounds::Level(int number, int levels) { return std::clamp(number, 1, std::max(1, levels)); }
+
+namespace {
+int Held(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+int RecordBounds::Add(int balance, int amount) { return Held(static_cast<long long>(balance) + amount); }
+
+int RecordBounds::Subtract(int balance, int price) { return Held(static_cast<long long>(balance) - price); }
 
 }  // namespace ca

@@ -23,6 +23,10 @@ struct RecordBounds {
   static size_t EnvironmentIndex(const PlayerDataSerializeable& p, size_t environments);
   // A level number the record holds (current or last unlocked), within 1..levels.
   static int Level(int number, int levels);
+  // A balance (gold, cash, experience, rank) after a reward or a price: held
+  // at the int limits rather than wrapping, whatever the record held.
+  static int Add(int balance, int amount);
+  static int Subtract(int balance, int price);
 };
 
 }  // namespace ca

@@ -2,6 +2,7 @@
 
 #include "ads/ADManager.h"
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
@@ -105,9 +106,9 @@ void GameOverMenuManager::OnEnable() {
     unlockAfterFirstWin(*record);
   }
 
-  record->PlayerGold += gold;
-  record->PlayerCash += cash;
-  record->xpoints += experience;
+  record->PlayerGold = RecordBounds::Add(record->PlayerGold, gold);
+  record->PlayerCash = RecordBounds::Add(record->PlayerCash, cash);
+  record->xpoints = RecordBounds::Add(record->xpoints, experience);
   SaveRecord();
   ADManager::Instance().ShowWhiteAd();
 }
@@ -137,9 +138,7 @@ void GameOverMenuManager::unlockAfterFirstWin(PlayerDataSerializeable& record) {
 void GameOverMenuManager::setStars() {
   if (starsCount >= static_cast<int>(starsList.size())) return;
   PlayerDataSerializeable* record = Record();
-  int best = 0;
-  if (record && lastLevel >= 0 && lastLevel < static_cast<int>(record->StarsList.size()))
-    best = record->StarsList[lastLevel];
+  int best = record ? RecordBounds::Stars(*record, lastLevel + 1) : 0;
   bool earned = starsCount < best;
   size_t sprite = earned ? 0 : 1;
   if (Image* image = starsList[starsCount].get(); image && sprite < starsSpriteList.size()) {
@@ -158,11 +157,13 @@ void GameOverMenuManager::Retry() {
 
 void GameOverMenuManager::NextLevel() {
   if (PlayerDataSerializeable* record = Record()) {
+    // A last unlocked level beyond the list leads no further than the last level.
+    const int levels = static_cast<int>(record->StarsList.size());
     if (MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL &&
-        MConstants::CurrentLevelNumber < record->LastUnlockedLevel)
+        MConstants::CurrentLevelNumber < RecordBounds::Level(record->LastUnlockedLevel, levels))
       MConstants::CurrentLevelNumber += 1;
     else if (MConstants::CurrentGameMode == MConstants::GAME_MODES::MEGA &&
-             MConstants::CurrentLevelNumber < record->LastUnlockedRaceModeLevel)
+             MConstants::CurrentLevelNumber < RecordBounds::Level(record->LastUnlockedRaceModeLevel, levels))
       MConstants::CurrentLevelNumber += 1;
   }
   Retry();
@@ -190,7 +191,7 @@ void GameOverMenuManager::skipLevelYesClick() {
     return;
   }
   // The price was shown before; the balance may go below zero.
-  record->PlayerGold -= SkipPrice;
+  record->PlayerGold = RecordBounds::Subtract(record->PlayerGold, SkipPrice);
   SaveRecord();
   if (NumberedMode()) {
     int& last = LastUnlocked(*record);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "menus/MenuRecord.h"
 
 namespace ca {
@@ -20,7 +21,7 @@ void CongratsPopup::OnEnable() {
 void CongratsPopup::giveReward() {
   PlayerDataSerializeable* p = MenuRecord::Get("CongratsPopup");
   if (!p) return;
-  p->PlayerGold += Reward;
+  p->PlayerGold = RecordBounds::Add(p->PlayerGold, Reward);
   PlayerDataController::Instance->Save();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "menus/MenuRecord.h"
@@ -36,7 +37,7 @@ void EnviornmentSelectionMenu::SelectEnviornMent(int id) {
       Log::Error("EnviornmentSelectionMenu: menuManger is not set; the purchase cannot be offered");
       return;
     }
-    if (p->PlayerGold >= e->UnlockPrice) {
+    if (RecordBounds::Gold(*p) >= e->UnlockPrice) {
       menuManger->showSubMenu(SubMenuNames::ENV_UNLOCK_POPUP);
     } else {
       OutOfCashMenu::isCarBuy = false;
@@ -52,7 +53,7 @@ void EnviornmentSelectionMenu::UnlockEnviornment() {
   PlayerDataSerializeable* p = MenuRecord::Get("EnviornmentSelectionMenu");
   PlayerEnvironment* e = p ? MenuRecord::Environment(*p, p->CurrentEnvironment, "EnviornmentSelectionMenu") : nullptr;
   if (!e) return;
-  p->PlayerGold -= e->UnlockPrice;
+  p->PlayerGold = RecordBounds::Subtract(p->PlayerGold, e->UnlockPrice);
   e->isLocked = false;
   PlayerDataController::Instance->Save();
   if (menuManger) menuManger->RefreshData();

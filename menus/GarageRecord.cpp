@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "engine/base/Log.h"
 
 namespace ca {
@@ -68,7 +69,7 @@ void GarageRecord::KeepSelection(const PlayerDataSerializeable& p, int openedWit
 
 bool GarageRecord::Buy(PlayerDataSerializeable& p, PlayerCar& c, MainMenuManager* navigator, const char* who) {
   if (!CanBuy(c, who)) return false;
-  p.PlayerGold -= c.UnlockPrice;
+  p.PlayerGold = RecordBounds::Subtract(p.PlayerGold, c.UnlockPrice);
   c.isLocked = false;
   PlayerDataController::Instance->Save();
   if (navigator) navigator->RefreshData();

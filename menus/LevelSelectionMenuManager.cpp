@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "engine/base/Log.h"
 #include "menus/EnviornmentSelectionMenu.h"
 #include "menus/Loading.h"
@@ -24,13 +25,14 @@ void LevelSelectionMenuManager::Awake() { Instance = this; }
 
 void LevelSelectionMenuManager::OnEnable() {
   if (PlayerDataSerializeable* p = MenuRecord::Get("LevelSelectionMenuManager"))
-    MConstants::CurrentLevelNumber = p->currentSelectLevel;
+    MConstants::CurrentLevelNumber = RecordBounds::Level(p->currentSelectLevel, static_cast<int>(p->StarsList.size()));
 }
 
 void LevelSelectionMenuManager::onLevelClick(LevelUIController& level) {
   PlayerDataSerializeable* p = MenuRecord::Get("LevelSelectionMenuManager");
   if (!p) return;
-  const int L = level.levelID, a = p->LastUnlockedLevel, b = p->LastUnlockedRaceModeLevel;
+  const int L = level.levelID;
+  const long long a = p->LastUnlockedLevel, b = p->LastUnlockedRaceModeLevel;  // widened, as a + 1 is asked
   const bool levelMode = MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL;
   const bool megaMode = MConstants::CurrentGameMode == MConstants::GAME_MODES::MEGA;
   if (levelMode && L <= a) {
@@ -51,13 +53,13 @@ void LevelSelectionMenuManager::UnlockLevel() {
   if (!p) return;
   int* selected;
   if (MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL) {
-    p->LastUnlockedLevel += 1;
+    p->LastUnlockedLevel = RecordBounds::Add(p->LastUnlockedLevel, 1);
     selected = &p->currentSelectLevel;
   } else {
-    p->LastUnlockedRaceModeLevel += 1;
+    p->LastUnlockedRaceModeLevel = RecordBounds::Add(p->LastUnlockedRaceModeLevel, 1);
     selected = &p->currentSelectRaceModeLevel;
   }
-  *selected += 1;
+  *selected = RecordBounds::Add(*selected, 1);
   PlayerDataController::Instance->Save();
   MConstants::CurrentLevelNumber = *selected;
   for (const Ref<LevelUIController>& level : levelsList)

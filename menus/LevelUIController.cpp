@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/MConstants.h"
+#include "core/RecordBounds.h"
 #include "engine/base/Log.h"
 #include "menus/LevelSelectionMenuManager.h"
 #include "menus/MenuRecord.h"
@@ -33,14 +34,17 @@ void LevelUIController::RefreshState() {
   PlayerDataSerializeable* p = MenuRecord::Get("LevelUIController");
   if (!p) return;
   const int L = levelID;
-  const int U = MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL ? p->LastUnlockedLevel : p->LastUnlockedRaceModeLevel;
+  // Widened: a record may hold the largest int as its last unlocked level.
+  const long long U = MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL ? p->LastUnlockedLevel : p->LastUnlockedRaceModeLevel;
   auto show = [](const Ref<GameObject>& o, bool on) {
     if (o) o->SetActive(on);
   };
   show(freeLockedImage, L == U + 1);
   show(lockImage, L > U + 1);
-  show(levelButton, L <= U && L != p->currentSelectLevel);
-  show(levelButtonCurrent, L <= U && L == p->currentSelectLevel);
+  // A selection beyond the list marks the last level, where the level selection starts.
+  const int current = RecordBounds::Level(p->currentSelectLevel, static_cast<int>(p->StarsList.size()));
+  show(levelButton, L <= U && L != current);
+  show(levelButtonCurrent, L <= U && L == current);
   int stars = MenuRecord::Stars(*p, L, "LevelUIController");
   for (size_t i = 0; i < starsList.size(); ++i) {
     size_t look = static_cast<int>(i) < stars ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "menus/MenuRecord.h"
 
 namespace ca {
@@ -19,14 +20,14 @@ void LevelUpMenuManager::DeclareSchema(SchemaBuilder<LevelUpMenuManager>& s) {
 void LevelUpMenuManager::OnEnable() {
   if (requiredCoins) requiredCoins->text = std::to_string(Reward);
   PlayerDataSerializeable* p = MenuRecord::Get("LevelUpMenuManager");
-  if (p && rankText) rankText->text = std::to_string(p->Rank + 1);
+  if (p && rankText) rankText->text = std::to_string(RecordBounds::Add(p->Rank, 1));
 }
 
 void LevelUpMenuManager::giveReward() {
   PlayerDataSerializeable* p = MenuRecord::Get("LevelUpMenuManager");
   if (!p) return;
-  p->PlayerGold += Reward;
-  p->Rank += 1;
+  p->PlayerGold = RecordBounds::Add(p->PlayerGold, Reward);
+  p->Rank = RecordBounds::Add(p->Rank, 1);
   PlayerDataController::Instance->Save();
 }
 

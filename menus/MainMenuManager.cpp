@@ -5,6 +5,7 @@
 #include "ads/ADManager.h"
 #include "ads/PromoPick.h"
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "drive/VehicleSettings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
@@ -126,8 +127,8 @@ void MainMenuManager::handleBackMenu() {
 void MainMenuManager::RefreshData() {
   PlayerDataSerializeable* p = MenuRecord::Get("MainMenuManager");
   if (!p) return;
-  if (PlayerGoldText) PlayerGoldText->text = std::to_string(p->PlayerGold);
-  if (PlayerCashText) PlayerCashText->text = std::to_string(p->PlayerCash);
+  if (PlayerGoldText) PlayerGoldText->text = std::to_string(RecordBounds::Gold(*p));
+  if (PlayerCashText) PlayerCashText->text = std::to_string(RecordBounds::Cash(*p));
   if (PlayerRankText) PlayerRankText->text = std::to_string(p->Rank);
   if (p->isPromoClicked && promoIcon) promoIcon->SetActive(false);
 }
@@ -148,7 +149,7 @@ void MainMenuManager::openCarUnlockPopup() {
   PlayerDataSerializeable* p = MenuRecord::Get("MainMenuManager");
   PlayerCar* car = p ? MenuRecord::SelectedCar(*p, "MainMenuManager") : nullptr;
   if (!car) return;
-  if (p->PlayerGold >= car->UnlockPrice) {
+  if (RecordBounds::Gold(*p) >= car->UnlockPrice) {
     showSubMenu(SubMenuNames::CAR_UNLOCK_POPUP);
   } else {
     OutOfCashMenu::isCarBuy = true;
@@ -160,7 +161,7 @@ void MainMenuManager::openCarUpGradePopup() {
   PlayerDataSerializeable* p = MenuRecord::Get("MainMenuManager");
   PlayerCar* car = p ? MenuRecord::SelectedCar(*p, "MainMenuManager") : nullptr;
   if (!car) return;
-  showSubMenu(p->PlayerCash < car->UpgradePrice ? SubMenuNames::OUT_OF_CASH : SubMenuNames::CAR_UPGRADE_POPUP);
+  showSubMenu(RecordBounds::Cash(*p) < car->UpgradePrice ? SubMenuNames::OUT_OF_CASH : SubMenuNames::CAR_UPGRADE_POPUP);
 }
 
 void MainMenuManager::ToggleSound(bool isOn) { AudioListener::volume = isOn ? 1.0f : 0.0f; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "engine/base/Log.h"
 
 namespace ca {
@@ -33,7 +34,7 @@ PlayerEnvironment* MenuRecord::Environment(PlayerDataSerializeable& p, int numbe
 }
 
 int MenuRecord::Stars(const PlayerDataSerializeable& p, int number, const char* who) {
-  if (number >= 1 && static_cast<size_t>(number) <= p.StarsList.size()) return p.StarsList[static_cast<size_t>(number) - 1];
+  if (number >= 1 && static_cast<size_t>(number) <= p.StarsList.size()) return RecordBounds::Stars(p, number);
   Log::Warning(std::string(who) + ": level " + std::to_string(number) + " has no entry in the record's StarsList (" +
                std::to_string(p.StarsList.size()) + " entries); it shows no stars");
   return 0;

@@ -20,7 +20,7 @@ class MenuRecord {
   }
   // Environment number `number` (1-based) of envioronmentList.
   static PlayerEnvironment* Environment(PlayerDataSerializeable& p, int number, const char* who);
-  // The stars of level `number` (1-based); 0, logged, beyond StarsList.
+  // The stars of level `number` (1-based), 0 to 3; 0, logged, beyond StarsList.
   static int Stars(const PlayerDataSerializeable& p, int number, const char* who);
 };
 

@@ -1,7 +1,9 @@
 #include "menus/OutOfCashMenu.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/RecordBounds.h"
 #include "menus/MenuRecord.h"
 
 namespace ca {
@@ -21,8 +23,9 @@ void OutOfCashMenu::OnEnable() {
   } else if (PlayerEnvironment* e = MenuRecord::Environment(*p, p->CurrentEnvironment, "OutOfCashMenu")) {
     price = e->UnlockPrice;
   }
-  if (requiredCoins) requiredCoins->text = std::to_string(static_cast<long long>(price) - p->PlayerGold);
-  if (totalCoins) totalCoins->text = std::to_string(p->PlayerGold);
+  const int gold = RecordBounds::Gold(*p);
+  if (requiredCoins) requiredCoins->text = std::to_string(std::max(0LL, static_cast<long long>(price) - gold));
+  if (totalCoins) totalCoins->text = std::to_string(gold);
 }
 
 }  // namespace ca

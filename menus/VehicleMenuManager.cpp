@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerDataController.h"
+#include "core/RecordBounds.h"
 #include "engine/base/Log.h"
 #include "engine/render/Animation.h"
 #include "engine/time/Time.h"
@@ -63,6 +64,10 @@ GameObject* VehicleMenuManager::carObject(int number) const {
   return nullptr;
 }
 
+int VehicleMenuManager::shownCar(const PlayerDataSerializeable& p) {
+  return static_cast<int>(RecordBounds::CarIndex(p, maxCars)) + 1;
+}
+
 void VehicleMenuManager::showCar(int number) {
   GameObject* car = carObject(number);
   if (!car) return;
@@ -75,7 +80,8 @@ void VehicleMenuManager::OnEnable() {
   PlayerDataSerializeable* p = MenuRecord::Get("VehicleMenuManager");
   if (!p) return;
   GarageRecord::Check(*p, maxCars, "VehicleMenuManager");
-  currentCar = openedWith_ = p->CurrentSelectedVehicle;
+  openedWith_ = p->CurrentSelectedVehicle;
+  currentCar = shownCar(*p);
   showCar(currentCar);
   refreshContent();
 }
@@ -97,7 +103,7 @@ void VehicleMenuManager::OnDisable() {
     if (previousCar != p->CurrentSelectedVehicle) park(previousCar);
   }
   GarageRecord::KeepSelection(*p, openedWith_);
-  GameObject* car = carObject(p->CurrentSelectedVehicle);
+  GameObject* car = carObject(shownCar(*p));
   if (!car) return;
   if (target) car->transform().setPosition(target->position());
   car->SetActive(false);
@@ -174,7 +180,7 @@ void VehicleMenuManager::upgrade() {
   PlayerDataSerializeable* p = MenuRecord::Get("VehicleMenuManager");
   PlayerCar* c = p ? MenuRecord::SelectedCar(*p, "VehicleMenuManager") : nullptr;
   if (!c || !GarageRecord::CanUpgrade(*c, "VehicleMenuManager")) return;
-  p->PlayerCash -= c->UpgradePrice;
+  p->PlayerCash = RecordBounds::Subtract(p->PlayerCash, c->UpgradePrice);
   c->UpgradeLevel += 1;
   c->Speed = Upgraded(c->Speed);
   c->Acceleration = Upgraded(c->Acceleration);

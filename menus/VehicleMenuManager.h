@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/PlayerCar.h"
+#include "core/PlayerDataSerializeable.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -63,6 +64,8 @@ class VehicleMenuManager : public Behaviour {
   int openedWith_ = 0;  // the selection when the garage opened
   void browse(int step);
   GameObject* carObject(int number) const;
+  // The car on the turntable for the record's selection; one beyond the garage is its nearest end, as the race places it.
+  static int shownCar(const PlayerDataSerializeable& p);
   void showCar(int number);
   void park(int number);
   void driveOff(float deltaTime);

@@ -1,7 +1,9 @@
 #include "menus/VehicleMenuManagerOffRoad.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/RecordBounds.h"
 #include "engine/base/Log.h"
 #include "menus/GarageRecord.h"
 #include "menus/MenuRecord.h"
@@ -32,7 +34,9 @@ void VehicleMenuManagerOffRoad::OnEnable() {
   PlayerDataSerializeable* p = MenuRecord::Get("VehicleMenuManagerOffRoad");
   if (!p) return;
   GarageRecord::Check(*p, maxCars, "VehicleMenuManagerOffRoad");
-  currentCar = openedWith_ = p->CurrentSelectedVehicle;
+  openedWith_ = p->CurrentSelectedVehicle;
+  // A selection beyond the garage shows its nearest end, as the race places it.
+  currentCar = static_cast<int>(RecordBounds::CarIndex(*p, static_cast<size_t>(std::max(0, maxCars)))) + 1;
   refreshContent();
 }
 

@@ -62,4 +62,21 @@ TEST(ImpossibleRecord, LoadsAsItIsAndReadsClamped) {
   for (const auto& r : reads) EXPECT_EQ(r.read, r.expected) << r.what;
 }
 
+TEST(ImpossibleRecord, ABalancePlusARewardOrLessAPriceHoldsAtTheIntLimits) {
+  const struct {
+    const char* what;
+    int (*op)(int, int);
+    int balance, amount, expected;
+  } cases[] = {
+      {"a reward", RecordBounds::Add, 100, 150, 250},
+      {"a reward on the most gold", RecordBounds::Add, INT32_MAX, 150, INT32_MAX},
+      {"a reward just below the limit", RecordBounds::Add, INT32_MAX - 100, 150, INT32_MAX},
+      {"a reward on the least gold", RecordBounds::Add, INT32_MIN, 150, INT32_MIN + 150},
+      {"a price into debt", RecordBounds::Subtract, -50, 500, -550},
+      {"a price on the least gold", RecordBounds::Subtract, INT32_MIN + 10, 500, INT32_MIN},
+      {"the least price a record may hold", RecordBounds::Subtract, 0, INT32_MIN, INT32_MAX},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.op(c.balance, c.amount), c.expected) << c.what;
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The result screen on the real race scene and a real save file: what a
 // run pays, the stars it records and reveals, the unlock after a first win,
 // the rating prompt, skipping and the buttons out of the screen.
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <thread>
 
@@ -279,6 +281,44 @@ TEST_F(ResultScreen, WithoutAProgressStoreTheScreenShowsButPaysAndAsksForNothing
   EXPECT_EQ(Get<Text>("HUD/ResultPanel/Card/Gold/Value").text, std::to_string(gold));
   EXPECT_FALSE(std::filesystem::exists(data / "GameState.Gd"));
   EXPECT_EQ(AdRequests::white, 0);
+}
+
+TEST_F(ResultScreen, AnImpossibleRecordRevealsClampedStarsAndPaysWithoutWrapping) {
+  Load(Mode::LEVEL, 3);
+  Frame();
+  const struct {
+    const char* what;
+    int stored;    // the stars the file holds for level 3
+    int selected;  // the level the record has selected
+    int gold, cash;
+    int starsShown, starsKept;
+  } cases[] = {
+      {"stars of 7", 7, 3, 100, 100, 3, 7},
+      {"stars of -2", -2, 3, -50, -50, 1, 1},  // this run's star is better
+      {"the largest int", 0, 3, INT_MAX, INT_MAX, 1, 1},
+      {"level 999 selected", 2, 999, INT_MIN, INT_MIN, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select(Mode::LEVEL, 999, c.selected);
+    Record().StarsList.assign(15, 0);
+    Record().StarsList[2] = c.stored;
+    Record().PlayerGold = c.gold;
+    Record().PlayerCash = c.cash;
+    EarnStars(1);
+    Open(true);
+    Run(2.5f);
+    EXPECT_EQ(Screen().starsShown(), c.starsShown);
+    EXPECT_EQ(Record().StarsList[2], c.starsKept);
+    const long long gold = static_cast<long long>(c.gold) + Screen().goldPaid();
+    EXPECT_EQ(Record().PlayerGold, std::min<long long>(gold, INT_MAX));
+    EXPECT_GE(Record().PlayerCash, c.cash) << "cash never wraps round";
+    EXPECT_EQ(Saved(), Record());
+  }
+  // A last unlocked level of 999 leads no further than the last level.
+  MConstants::CurrentLevelNumber = 15;
+  Screen().NextLevel();
+  EXPECT_EQ(MConstants::CurrentLevelNumber, 15);
 }
 
 }  // namespace

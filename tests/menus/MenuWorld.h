@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "support/ObjectPath.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
@@ -90,6 +92,18 @@ class MenuWorld : public ::testing::Test {
   static constexpr const char* Canvas = "MenuCanvas";
   static std::string Menu(const std::string& rest) { return std::string("MenuCanvas/Menus/") + rest; }
   static std::string Popup(const std::string& rest) { return std::string("MenuCanvas/Popups/") + rest; }
+  // Level button `n` of the level selection, or a part of it.
+  static std::string Level(int n, const std::string& part = "") {
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", n);
+    return Menu("EnvironmentSelection/Levels/") + name + (part.empty() ? "" : "/" + part);
+  }
+  // Its stars as shown: '*' lit, '.' not.
+  static std::string Stars(int n) {
+    std::string s;
+    for (int i = 0; i < 3; ++i) s += Get<ca::Image>(Level(n, "Stars/Star" + std::to_string(i))).sprite.name() == "StarOn" ? '*' : '.';
+    return s;
+  }
 
   TempDir data;
   std::filesystem::path content = CA_CONTENT_DIR;

@@ -32,22 +32,12 @@ class SelectionTest : public MenuWorld {
     nav().openGameModesMenu();
     Tap(Menu("ModeSelection/Mode2"));
   }
-  std::string Level(int n, const std::string& part = "") {
-    char name[16];
-    std::snprintf(name, sizeof name, "Level%02d", n);
-    return Menu("EnvironmentSelection/Levels/") + name + (part.empty() ? "" : "/" + part);
-  }
   // Which of the four looks of a level control shows.
   std::string Look(int n) {
     std::string shown;
     for (const char* part : {"Button", "Current", "FreeLocked", "Lock"})
       if (Shown(Level(n, part))) shown += (shown.empty() ? "" : "+") + std::string(part);
     return shown;
-  }
-  std::string Stars(int n) {
-    std::string s;
-    for (int i = 0; i < 3; ++i) s += Get<Image>(Level(n, "Stars/Star" + std::to_string(i))).sprite.name() == "StarOn" ? '*' : '.';
-    return s;
   }
 };
 

@@ -399,9 +399,10 @@ void CourseBuilder::storyCamera() {
   // The mission information for this level, shown over the story camera's view.
   Json canvas = Object("MissionText");
   Components(canvas).push_back(Json{{"type", "Canvas"}, {"sortingOrder", 20}});
+  // Above the speed gauge and the steering arrows at the bottom of the HUD.
   Json panel = Object("Panel");
   Components(panel).push_back(Json{{"type", "RectTransform"}, {"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}},
-                                   {"anchoredPosition", {0, 150}}, {"sizeDelta", {900, 150}}});
+                                   {"anchoredPosition", {0, 200}}, {"sizeDelta", {900, 170}}});
   Components(panel).push_back(Json{{"type", "Image"}, {"color", "#000000b0"}, {"raycastTarget", false}});
   Json text = Object("Text");
   Components(text).push_back(Json{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
