@@ -80,12 +80,17 @@ void MenuFocus::Update() {
   if (Input::GetKeyDown(KeyCode::RightArrow)) dir = {1, 0};
   if ((dir.x != 0 || dir.y != 0) && !all.empty()) {
     if (!current) {
-      // The first press picks the topmost control, leftmost among equals.
+      // The first press frames the control nearest the middle of the screen,
+      // where a menu puts its main action (PLAY on the main menu), rather
+      // than a corner of the top bar.
+      Vector2 middle = UiLayout::ScreenSize() * 0.5f;
+      auto distance = [&](const Candidate& c) {
+        Vector2 p = c.pixels.center();
+        return (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
+      };
       current = &all.front();
-      for (const Candidate& c : all) {
-        Vector2 p = c.pixels.center(), q = current->pixels.center();
-        if (p.y > q.y + 1 || (std::fabs(p.y - q.y) <= 1 && p.x < q.x)) current = &c;
-      }
+      for (const Candidate& c : all)
+        if (distance(c) < distance(*current)) current = &c;
     } else if (const Candidate* next = Next(all, current, dir)) {
       current = next;
     }

@@ -10,8 +10,8 @@ namespace ca {
 // Keyboard and game-controller use of the on-screen controls: the arrow keys
 // (a controller's d-pad) move a focus between the controls a tap could reach
 // now (those under an open popup are out of reach), and Return (a
-// controller's A) presses the focused one. The focus starts at the first arrow press and
-// goes away with the next touch. `focusFrame`, a child of a root canvas whose
+// controller's A) presses the focused one. The focus starts at the first arrow
+// press, on the control nearest the screen's middle, and goes away with the next touch. `focusFrame`, a child of a root canvas whose
 // graphics take no taps, is laid over the focused control.
 class MenuFocus : public Behaviour {
   CA_COMPONENT(MenuFocus)

@@ -133,6 +133,10 @@ TEST_F(LayoutTest, TheArrowKeysReachEveryControlATapCouldReachAndReturnPressesIt
   EXPECT_FALSE(Shown("FocusCanvas/Frame"));
   std::vector<Placed> controls, texts;
   collect(controls, texts);
+  // Whatever the key, the first press frames the menu's main action in the middle.
+  press(KeyCode::DownArrow);
+  ASSERT_TRUE(focus.focused());
+  EXPECT_EQ(PathOf(*focus.focused()), "MenuCanvas/Menus/MainMenu/Play");
   std::set<GameObject*> reached;
   // A long walk in a fixed, mixed order of directions.
   const KeyCode keys[] = {KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::LeftArrow};
@@ -169,7 +173,8 @@ TEST_F(LayoutTest, TheArrowKeysMoveAlongTheRowOfTheFramedControl) {
     KeyCode key;
     const char* reaches;
   } walk[] = {
-      {KeyCode::DownArrow, "MenuCanvas/TopBar/Back"},  // the first press frames the topmost
+      {KeyCode::DownArrow, "MenuCanvas/Menus/Garage/Upgrade"},  // the first press frames the nearest the middle
+      {KeyCode::UpArrow, "MenuCanvas/TopBar/Back"},
       {KeyCode::DownArrow, "MenuCanvas/Menus/Garage/Previous"},
       {KeyCode::RightArrow, "MenuCanvas/Menus/Garage/NextCar"},
       {KeyCode::LeftArrow, "MenuCanvas/Menus/Garage/Previous"},
