@@ -65,7 +65,7 @@ void DrivingControls::HideControls() {
 
 void DrivingControls::ShowControls() {
   shown_ = true;
-  showTouchControls(Input::lastDevice() == InputDevice::Touch);
+  showTouchControls(fingersDrive());
   for (auto* b : {&handbrakeButton, &boostButton, &gearButton}) Show(*b, false);
 }
 
@@ -75,10 +75,17 @@ void DrivingControls::showTouchControls(bool on) {
   Show(steeringWheel, on);
 }
 
+bool DrivingControls::fingersDrive() {
+  // The screen counts as the device until anything is pressed, so the
+  // autopilot's run would otherwise show pedals nobody uses.
+  return Input::lastDevice() == InputDevice::Touch && Driver::ForPlayer() == Driver::PlayerControls();
+}
+
 void DrivingControls::Update() {
   // The pedals, arrows and wheel are for fingers: they go while the player
-  // drives with the keyboard or a controller, and come back at a touch.
-  bool touch = Input::lastDevice() == InputDevice::Touch;
+  // drives with the keyboard or a controller, or a stand-in drives for them,
+  // and come back at a touch.
+  bool touch = fingersDrive();
   if (shown_ && touch != touchShown_) showTouchControls(touch);
 }
 

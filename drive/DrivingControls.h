@@ -67,6 +67,8 @@ class DrivingControls final : public Behaviour, public Driver {
  private:
   CarInput read(const CarInput& base) const;
   void showTouchControls(bool on);
+  // Whether the finger controls are for the player now: the last input was a touch and no stand-in drives.
+  static bool fingersDrive();
 
   bool shown_ = false;       // ShowControls was called last, not HideControls
   bool touchShown_ = false;  // the touch controls are shown now

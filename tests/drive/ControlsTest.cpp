@@ -71,6 +71,17 @@ TEST_F(Controls, TheTouchControlsShowOnlyWhileTheLastInputWasATouch) {
   Input::SetLastDevice(InputDevice::Keyboard);
   controls->ShowControls();
   EXPECT_EQ(shown(), "");
+  // While a stand-in (the autopilot) drives, nobody's fingers need them; they come back when it stops.
+  struct StandIn final : Driver {
+    CarInput Drive(CarController&) override { return {}; }
+  } standIn;
+  Input::SetLastDevice(InputDevice::Touch);
+  Driver::SetStandIn(&standIn);
+  controls->ShowControls();
+  EXPECT_EQ(shown(), "");
+  Driver::ClearStandIn(&standIn);
+  Simulate(0.05f);
+  EXPECT_EQ(shown(), "Gas Brake Left Right Wheel");
   // Hidden controls stay hidden whatever is touched.
   controls->HideControls();
   Input::SetLastDevice(InputDevice::Touch);
