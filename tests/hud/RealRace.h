@@ -27,6 +27,7 @@
 #include "engine/time/Time.h"
 #include "hud/HudMenuManager.h"
 #include "race/Timer.h"
+#include "support/ObjectPath.h"
 #include "support/TempDir.h"
 
 class RealRace : public ::testing::Test {
@@ -79,16 +80,7 @@ class RealRace : public ::testing::Test {
     return done();
   }
 
-  static ca::GameObject& Obj(const std::string& path) {
-    std::string head = path.substr(0, path.find('/'));
-    for (ca::GameObject* root : ca::Engine::get().roots()) {
-      if (root->name != head) continue;
-      if (head.size() == path.size()) return *root;
-      if (ca::Transform* t = root->transform().Find(path.substr(head.size() + 1))) return t->gameObject();
-    }
-    ADD_FAILURE() << "no object " << path;
-    throw std::runtime_error("no object " + path);
-  }
+  static ca::GameObject& Obj(const std::string& path) { return ObjectAt(path); }
   static bool Active(const std::string& path) { return Obj(path).activeInHierarchy(); }
   template <class T>
   static T& Get(const std::string& path) {

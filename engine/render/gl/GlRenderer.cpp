@@ -170,6 +170,20 @@ void GlRenderer::render() {
   endPart(profile_.swapSeconds);
 }
 
+namespace {
+// Gives `fbo` a colour and a depth-stencil buffer of the size (the renderbuffers
+// `rb` already exist) and binds it for drawing.
+void BindColourAndDepthTarget(GLuint fbo, const GLuint rb[2], int width, int height) {
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+}
+}  // namespace
+
 bool GlRenderer::bindSceneTarget(int width, int height) {
   if (sceneFbo_ && width == sceneTargetWidth_ && height == sceneTargetHeight_) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -179,13 +193,7 @@ bool GlRenderer::bindSceneTarget(int width, int height) {
     glGenFramebuffers(1, &sceneFbo_);
     glGenRenderbuffers(2, sceneRb_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneRb_[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneRb_[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneRb_[0]);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneRb_[1]);
+  BindColourAndDepthTarget(sceneFbo_, sceneRb_, width, height);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("render scale: the graphics driver cannot draw offscreen; the view is drawn at full size");
     sceneTargetWidth_ = sceneTargetHeight_ = -1;
@@ -520,13 +528,7 @@ GlRenderer::Picture GlRenderer::Capture(int scale) {
   GLuint fbo = 0, rb[2] = {0, 0};
   glGenFramebuffers(1, &fbo);
   glGenRenderbuffers(2, rb);
-  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+  BindColourAndDepthTarget(fbo, rb, w, h);
   Picture p;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     drawFrame(w, h);
