@@ -4,6 +4,7 @@
 // record as an earlier run would have, enters again and taps its controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -123,16 +124,18 @@ class OpenedLinks {
     ca::Application::SetUrlOpener(opener.string());
   }
   ~OpenedLinks() { ca::Application::SetUrlOpener("xdg-open"); }
-  // The links opened so far, once `count` of them arrived (or after 2 s).
+  // The links opened so far, once `count` of them arrived (or after 10 s), sorted:
+  // each opener runs on its own, so under load a later one can write first.
   std::vector<std::string> await(size_t count) const {
     std::vector<std::string> lines;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       lines.clear();
       std::ifstream in(log());
       for (std::string line; std::getline(in, line);) lines.push_back(line);
       if (lines.size() >= count) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    std::sort(lines.begin(), lines.end());
     return lines;
   }
 

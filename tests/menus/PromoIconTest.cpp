@@ -42,6 +42,7 @@ TEST_F(PromoIconTest, EachTapMarksTheShownGameOpensItsLinkAndShowsAnotherUntilNo
       EXPECT_EQ(g.isPromoClicked, tapped.count(g.Id) == 1) << "saved at once, game " << g.Id;
   }
   EXPECT_FALSE(Shown(Picture)) << "every game was tapped";
+  std::sort(expectedLinks.begin(), expectedLinks.end());
   EXPECT_EQ(links.await(3), expectedLinks);
 
   engine.reset();  // the next start reads the flags from the file
