@@ -1,5 +1,7 @@
 #include "menus/EnviornmentSelectionMenu.h"
 
+#include <string>
+
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "core/RecordBounds.h"
@@ -27,12 +29,28 @@ const std::string* EnviornmentSelectionMenu::SceneOf(int environment) {
   }
 }
 
+// A damaged or edited save may hold a negative price or an arena already
+// open; selling either would hand out gold or charge for nothing.
+bool EnviornmentSelectionMenu::CanBuy(const PlayerEnvironment& e) {
+  if (!e.isLocked) {
+    Log::Warning("EnviornmentSelectionMenu: environment " + std::to_string(e.ID) + " is already unlocked; nothing is bought");
+    return false;
+  }
+  if (e.UnlockPrice < 0) {
+    Log::Error("EnviornmentSelectionMenu: environment " + std::to_string(e.ID) + " has a negative unlock price (" +
+               std::to_string(e.UnlockPrice) + "); it is not sold");
+    return false;
+  }
+  return true;
+}
+
 void EnviornmentSelectionMenu::SelectEnviornMent(int id) {
   PlayerDataSerializeable* p = MenuRecord::Get("EnviornmentSelectionMenu");
   if (!p) return;
   p->CurrentEnvironment = id;
   PlayerEnvironment* e = MenuRecord::Environment(*p, id, "EnviornmentSelectionMenu");
   if (e && e->ID == id && e->isLocked) {
+    if (!CanBuy(*e)) return;
     if (!menuManger) {
       Log::Error("EnviornmentSelectionMenu: menuManger is not set; the purchase cannot be offered");
       return;
@@ -52,7 +70,7 @@ void EnviornmentSelectionMenu::SelectEnviornMent(int id) {
 void EnviornmentSelectionMenu::UnlockEnviornment() {
   PlayerDataSerializeable* p = MenuRecord::Get("EnviornmentSelectionMenu");
   PlayerEnvironment* e = p ? MenuRecord::Environment(*p, p->CurrentEnvironment, "EnviornmentSelectionMenu") : nullptr;
-  if (!e) return;
+  if (!e || !CanBuy(*e)) return;
   p->PlayerGold = RecordBounds::Subtract(p->PlayerGold, e->UnlockPrice);
   e->isLocked = false;
   PlayerDataController::Instance->Save();

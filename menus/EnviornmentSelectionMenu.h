@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/PlayerEnvironment.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -21,6 +22,9 @@ class EnviornmentSelectionMenu : public Behaviour {
 
   void SelectEnviornMent(int id);
   void UnlockEnviornment();
+
+ private:
+  static bool CanBuy(const PlayerEnvironment& e);
 };
 
 }  // namespace ca

@@ -105,4 +105,24 @@ TEST_F(ImpossibleRecordMenus, EveryMenuShowsClampedValuesAndBuysOnlyWhatTheBalan
   }
 }
 
+TEST_F(ImpossibleRecordMenus, AnArenaWithANegativePriceIsNeitherOfferedNorSold) {
+  Enter();
+  record().PlayerGold = 100;
+  record().envioronmentList.at(1).UnlockPrice = -1500;
+  PlayerDataController::Instance->Save();
+  Enter();
+  nav().showMenu(MenuNames::MODE_SELCT_MENU);
+  Tap(Menu("ModeSelection/Mode2"));
+  Frame();
+  Tap(Menu("EnvironmentSelection/Arena2"));
+  EXPECT_FALSE(nav().isSubMenuVisible) << "no purchase is offered";
+  // Even confirmed from a popup left open, nothing is sold.
+  nav().showSubMenu(SubMenuNames::ENV_UNLOCK_POPUP);
+  Tap(Popup("EnvUnlock/Box/Face/Yes"));
+  EXPECT_EQ(record().PlayerGold, 100);
+  EXPECT_TRUE(record().envioronmentList.at(1).isLocked);
+  EXPECT_EQ(onDisk().PlayerGold, 100);
+  EXPECT_EQ(onDisk().envioronmentList.at(1).UnlockPrice, -1500) << "the file keeps what it held";
+}
+
 }  // namespace
