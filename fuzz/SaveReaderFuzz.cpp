@@ -1,6 +1,7 @@
 // Fuzz target: the save file reader as the stores and `save show` use it. Any
 // input must read as a record or fail with NrbfError; a record read must
-// write back to bytes that read as the same record.
+// write back to bytes that read as the same record; the direct reader must
+// read nothing the graph reader reads differently or refuses.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 #include "core/PromoDataSrialized.h"
 #include "core/nrbf/NrbfError.h"
 #include "core/save/SaveCodec.h"
+#include "tests/support/DirectRead.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ void RoundTrip(const ca::nrbf::Graph& graph) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (ReadDirectly<ca::PlayerDataSerializeable>({data, size}) == DirectRead::Differs ||
+      ReadDirectly<ca::PromoDataSrialized>({data, size}) == DirectRead::Differs)
+    __builtin_trap();
   try {
     ca::nrbf::Graph graph = ca::save::SaveCodec::Parse(std::span<const uint8_t>(data, size));
     const auto* root = std::get_if<ca::nrbf::ClassObject>(&graph.root().body);

@@ -94,8 +94,7 @@ class RecordEncoder {
   // The class's full description at its first object, a reference to that object after.
   template <const nrbf::ClassLayout& (*Layout)()>
   void describe(int32_t id) {
-    static const std::vector<uint8_t> description = nrbf::NrbfWriter::Description(Layout());
-    describe(id, Layout(), description);
+    describe(id, Layout(), DescriptionOf<Layout>());
   }
   void describe(int32_t id, const nrbf::ClassLayout& layout, std::span<const uint8_t> description);
   void announceLibrary();

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "core/nrbf/NrbfGraph.h"
+#include "core/nrbf/NrbfWriter.h"
 
 namespace ca::save {
 
@@ -89,6 +91,14 @@ const nrbf::MemberType& ElementTypeOf() {
     else return nrbf::MemberType::Class(E::ClassName, kGameLibraryId);
   }();
   return type;
+}
+
+// How a file describes a class at its first object: what follows the object
+// id in its ClassWithMembersAndTypes (or SystemClass...) record.
+template <const nrbf::ClassLayout& (*Layout)()>
+std::span<const uint8_t> DescriptionOf() {
+  static const std::vector<uint8_t> description = nrbf::NrbfWriter::Description(Layout());
+  return description;
 }
 
 }  // namespace ca::save

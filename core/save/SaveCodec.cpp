@@ -6,6 +6,7 @@
 #include "core/save/RecordDecoder.h"
 #include "core/save/RecordEncoder.h"
 #include "core/save/RecordJson.h"
+#include "core/save/RecordReader.h"
 
 namespace ca::save {
 namespace {
@@ -45,6 +46,12 @@ T SaveCodec::Decode(const nrbf::Graph& graph) {
 }
 
 template <class T>
+T SaveCodec::Decode(std::span<const uint8_t> bytes) {
+  if (std::optional<T> direct = RecordReader::Read<T>(bytes)) return std::move(*direct);
+  return Decode<T>(Parse(bytes));
+}
+
+template <class T>
 nlohmann::ordered_json SaveCodec::ToJson(const T& record) {
   return RecordJson::Write(record);
 }
@@ -57,6 +64,7 @@ T SaveCodec::FromJson(const nlohmann::json& j) {
 #define CA_SAVE_CODEC_FOR(T)                                         \
   template std::vector<uint8_t> SaveCodec::Encode<T>(const T&);      \
   template T SaveCodec::Decode<T>(const nrbf::Graph&);               \
+  template T SaveCodec::Decode<T>(std::span<const uint8_t>);         \
   template nlohmann::ordered_json SaveCodec::ToJson<T>(const T&);    \
   template T SaveCodec::FromJson<T>(const nlohmann::json&);
 CA_SAVE_CODEC_FOR(PlayerDataSerializeable)

@@ -22,10 +22,10 @@ class SaveCodec {
   // The record a graph holds; throws nrbf::NrbfError when it has another shape.
   template <class T>
   static T Decode(const nrbf::Graph& graph);
+  // The record in outside bytes: read straight into the record when they have
+  // our writer's layout, else through the graph. Throws nrbf::NrbfError.
   template <class T>
-  static T Decode(std::span<const uint8_t> bytes) {
-    return Decode<T>(Parse(bytes));
-  }
+  static T Decode(std::span<const uint8_t> bytes);
 
   template <class T>
   static nlohmann::ordered_json ToJson(const T& record);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "MonoPeer.h"
+#include "support/DirectRead.h"
 #include "core/PlayerDataController.h"
 #include "core/PlayerDataSerializeable.h"
 #include "core/PromoDataSrialized.h"
@@ -86,6 +87,8 @@ class MonoPeerTest : public testing::Test {
 const char* const kPeerCases[] = {"plain", "spare", "empty", "nulls", "nulllist", "shared", "stars10",
                                   "promo", "promo-nulllink", "promo-empty"};
 
+// Its files are read straight into the record, but for the layouts left to
+// the graph reader: an object referred to twice, classes sent without member types.
 TEST_F(MonoPeerTest, WhatMonoWritesReadsBackToTheSameValues) {
   for (bool untyped : {false, true}) {
     for (const char* name : kPeerCases) {
@@ -94,6 +97,9 @@ TEST_F(MonoPeerTest, WhatMonoWritesReadsBackToTheSameValues) {
       json ours;
       ASSERT_NO_THROW(ours = OursAsJson(bytes));
       EXPECT_TRUE(SameJson(ours, NullsAsEmpty(peer.read(bytes))));
+      bool promo = std::string(name).starts_with("promo");
+      DirectRead direct = promo ? ReadDirectly<PromoDataSrialized>(bytes) : ReadDirectly<PlayerDataSerializeable>(bytes);
+      EXPECT_EQ(direct, untyped || std::string(name) == "shared" ? DirectRead::Declined : DirectRead::Same);
     }
   }
 }

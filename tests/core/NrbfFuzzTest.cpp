@@ -9,6 +9,7 @@
 #include "core/PromoDataSrialized.h"
 #include "core/nrbf/NrbfError.h"
 #include "core/save/SaveCodec.h"
+#include "support/DirectRead.h"
 #include "support/SaveShapes.h"
 
 using namespace ca;
@@ -31,8 +32,11 @@ std::vector<std::vector<uint8_t>> Seeds() {
           save_shapes::HugeCarList(), save_shapes::HugeCarList(40)};
 }
 
-// Reads like the stores and the save tool do; anything but an NrbfError escapes.
+// Reads like the stores and the save tool do; anything but an NrbfError
+// escapes. The direct reader reads nothing differently from the graph reader.
 void ReadAnyway(const std::vector<uint8_t>& bytes) {
+  EXPECT_NE(ReadDirectly<PlayerDataSerializeable>(bytes), DirectRead::Differs);
+  EXPECT_NE(ReadDirectly<PromoDataSrialized>(bytes), DirectRead::Differs);
   try {
     nrbf::Graph g = SaveCodec::Parse(bytes);
     const auto* root = std::get_if<nrbf::ClassObject>(&g.root().body);
@@ -48,10 +52,22 @@ void ReadAnyway(const std::vector<uint8_t>& bytes) {
   }
 }
 
+TEST(NrbfFuzz, OurWritersFilesAreReadDirectly) {
+  const auto seeds = Seeds();
+  for (size_t i : {0, 1, 3}) EXPECT_EQ(ReadDirectly<PlayerDataSerializeable>(seeds[i]), DirectRead::Same) << i;
+  EXPECT_EQ(ReadDirectly<PromoDataSrialized>(seeds[2]), DirectRead::Same);
+  // A file of one record is no file of the other.
+  EXPECT_EQ(ReadDirectly<PromoDataSrialized>(seeds[0]), DirectRead::Declined);
+  EXPECT_EQ(ReadDirectly<PlayerDataSerializeable>(seeds[2]), DirectRead::Declined);
+}
+
 TEST(NrbfFuzz, EveryTruncationIsAnError) {
   for (const auto& seed : Seeds())
-    for (size_t n = 0; n < seed.size(); ++n)
-      EXPECT_THROW(SaveCodec::Parse(std::vector<uint8_t>(seed.begin(), seed.begin() + n)), nrbf::NrbfError) << n;
+    for (size_t n = 0; n < seed.size(); ++n) {
+      std::vector<uint8_t> cut(seed.begin(), seed.begin() + n);
+      EXPECT_THROW(SaveCodec::Parse(cut), nrbf::NrbfError) << n;
+      EXPECT_THROW(SaveCodec::Decode<PlayerDataSerializeable>(cut), nrbf::NrbfError) << n;
+    }
 }
 
 TEST(NrbfFuzz, RandomCorruptionsAreCleanErrorsOrValidRecords) {

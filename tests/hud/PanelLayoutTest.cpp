@@ -142,7 +142,8 @@ TEST_F(PanelLayout, EveryPanelFitsOnADesktopAndAWidePhoneScreenInEitherLanguage)
 // What the race shows from its start to its end, together: the health bar,
 // the clock, the gauges, the buttons, the steering arrows (leaning as far as
 // they lean), the mission box, hints and countdown of the start, the air
-// time, and each level's mission over the story camera.
+// time, the touch pedals and buttons, and each level's mission over the story
+// camera.
 TEST_F(PanelLayout, TheRaceHudFromStartToFinishFitsInEitherLanguage) {
   Load(Mode::LEVEL, 1);
   Frame();
@@ -151,7 +152,9 @@ TEST_F(PanelLayout, TheRaceHudFromStartToFinishFitsInEitherLanguage) {
                                   "HUD/Buttons/Camera", "HUD/Buttons/Repair", "HUD/Buttons/Reset",
                                   "HUD/Buttons/ChangeCar", "HUD/SteerHint/Left", "HUD/SteerHint/Right",
                                   "HUD/MissionInfo",    "HUD/GateHint",       "HUD/Countdown/Texts",
-                                  "HUD/AirTime"};
+                                  "HUD/AirTime",        "Controls/Left",      "Controls/Right",
+                                  "Controls/Brake",     "Controls/Gas",       "Controls/Handbrake",
+                                  "Controls/Boost",     "Controls/Gear"};
   std::vector<std::string> missions;
   for (const char* list : {"Levels", "MegaLevels"})
     for (Transform* level : Obj(list).transform().children())
@@ -192,6 +195,9 @@ TEST_F(PanelLayout, TheRaceHudFromStartToFinishFitsInEitherLanguage) {
       for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
           if (i >= hud.size() && j >= hud.size()) continue;  // one level's mission shows at a time
+          // The mission shows before the start, over pedals that do nothing yet and
+          // that a tap still reaches through it.
+          if (shown[i].starts_with("Controls/") && j >= hud.size()) continue;
           if (shown[i] == "HUD/Countdown/Texts" && shown[j] == "HUD/AirTime") continue;  // no flight before the start
           EXPECT_FALSE(Overlap(rects[i], rects[j])) << shown[i] << " and " << shown[j] << " overlap";
         }
