@@ -1,5 +1,6 @@
 #include "core/nrbf/NrbfWriter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <bit>
 #include <cstring>
@@ -43,6 +44,8 @@ std::vector<uint8_t> NrbfWriter::Description(const ClassLayout& layout) {
 }
 
 NrbfWriter::NrbfWriter() : out_(4096) {}
+
+void NrbfWriter::grow(size_t n) { out_.resize(std::max(2 * out_.size(), used_ + n)); }
 
 void NrbfWriter::string(int32_t id, std::string_view s) {
   record(RecordType::BinaryObjectString);

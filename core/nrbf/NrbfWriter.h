@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -62,11 +61,14 @@ class NrbfWriter {
  private:
   // `n` more bytes at the end, to be filled.
   uint8_t* room(size_t n) {
-    if (out_.size() - used_ < n) out_.resize(std::max(2 * out_.size(), used_ + n));
+    if (out_.size() - used_ < n) [[unlikely]]
+      grow(n);
     uint8_t* at = out_.data() + used_;
     used_ += n;
     return at;
   }
+  // Out of line, so that room() stays small enough to inline.
+  void grow(size_t n);
   void record(RecordType t) { u8(static_cast<uint8_t>(t)); }
   void u8(uint8_t v) { *room(1) = v; }
   void append(std::span<const uint8_t> bytes) {
