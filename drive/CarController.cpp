@@ -99,12 +99,21 @@ void CarController::StartEngine() { engineRunning = true; }
 
 void CarController::KillEngine() { engineRunning = false; }
 
-std::vector<WheelCollider*> CarController::wheels() const {
-  std::vector<WheelCollider*> out;
+CarController::WheelSet CarController::wheelSet() const {
+  WheelSet set;
   for (const Ref<WheelCollider>* w :
        {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider, &RearRightWheelCollider})
-    if (WheelCollider* p = w->get()) out.push_back(p);
-  return out;
+    if (WheelCollider* p = w->get()) {
+      if (w == &FrontLeftWheelCollider) set.frontLeft = p;
+      if (w == &RearLeftWheelCollider) set.rearLeft = p;
+      set.at[set.count++] = p;
+    }
+  return set;
+}
+
+std::vector<WheelCollider*> CarController::wheels() const {
+  WheelSet set = wheelSet();
+  return {set.begin(), set.end()};
 }
 
 void CarController::ApplyBehavior() {
@@ -121,7 +130,7 @@ void CarController::ApplyBehavior() {
 }
 
 bool CarController::isBroken() const {
-  auto* d = GetComponent<CarDestruction>();
+  auto* d = destruction_.get(gameObject());
   return d && d->isBroken();
 }
 
@@ -143,7 +152,7 @@ bool CarController::driven(size_t wheel) const {
 
 CarInput CarController::readInput() {
   if (AIController) {
-    if (auto* ai = GetComponent<Driver>(); ai && ai->Drives()) return ai->Drive(*this);
+    if (auto* ai = driver_.get(gameObject()); ai && ai->Drives()) return ai->Drive(*this);
     return CarInput{.handbrake = 1};
   }
   if (canControl) {
@@ -159,14 +168,16 @@ CarInput CarController::readInput() {
 void CarController::FixedUpdate() {
   Rigidbody* rb = body_.get();
   if (!rb) return;
-  drive(readInput());
+  CarInput in = readInput();
+  drive(in, wheelSet());
   speed = rb->velocity().magnitude() * 3.6f;
   for (auto& e : extensions_) e->FixedStep(*this);
 }
 
-void CarController::drive(const CarInput& in) {
+void CarController::drive(const CarInput& in, const WheelSet& all) {
   float dt = Time::fixedDeltaTime;
-  float forward = forwardSpeed();  // km/h
+  const Motion m{body_->velocity(), transform().rotation()};
+  float forward = Vector3::Dot(m.velocity, m.forward()) * 3.6f;  // km/h, as forwardSpeed()
   bool power = engineRunning && !isBroken();
   if (in.throttle > 0.01f)
     reversing_ = false;
@@ -195,9 +206,8 @@ void CarController::drive(const CarInput& in) {
   float boost = in.boost ? boostTorque : 1.0f;
   float torque = maxEngineTorque * handling_.torque * curve * motor * boost *
                  (1.0f - 0.5f * Mathf::Clamp01(damage / std::max(maxDamage, 1.0f)));
-  auto all = wheels();
   if (!all.empty()) {  // power = force x speed: no more push than the engine's power at this speed
-    float radius = all.back()->radius;
+    float radius = all.at[all.count - 1]->radius;
     float metresPerSecond = std::max(std::fabs(forward) / 3.6f, 1.0f);
     float powerTorque = enginePower * 1000.0f * handling_.torque * boost / metresPerSecond * radius;
     torque = std::clamp(torque, -powerTorque, powerTorque);
@@ -205,7 +215,7 @@ void CarController::drive(const CarInput& in) {
   int drivenCount = 0;
   for (size_t i = 0; i < all.size(); ++i) drivenCount += driven(i);
   for (size_t i = 0; i < all.size(); ++i) {
-    WheelCollider& w = *all[i];
+    WheelCollider& w = *all.at[i];
     bool front = i < 2;
     WheelHit hit;
     bool grounded = w.GetGroundHit(hit);
@@ -223,40 +233,38 @@ void CarController::drive(const CarInput& in) {
     w.input.forwardStiffness = front ? handling_.frontGrip : handling_.rearGrip;
     w.input.slideStiffness = front ? handling_.frontSlide : handling_.rearSlide;
   }
-  steer(in, dt);
-  assist(in);
+  steer(in, dt, all, m);
+  assist(in, all, m);
   // The boost pushes the body itself, so it is felt even where the tyres already spin or the engine is at its power.
   if (in.boost && power && !reversing_ && forward < top) {
     int grounded = 0;
     for (WheelCollider* w : all) grounded += w->isGrounded();
-    if (grounded >= 2) body_->AddForce(transform().forward() * boostPush, ForceMode::Acceleration);
+    if (grounded >= 2) body_->AddForce(m.forward() * boostPush, ForceMode::Acceleration);
   }
 }
 
-void CarController::steer(const CarInput& in, float dt) {
-  Rigidbody& rb = *body_;
-  float kmh = rb.velocity().magnitude() * 3.6f;
+void CarController::steer(const CarInput& in, float dt, const WheelSet& all, const Motion& m) {
+  float kmh = m.velocity.magnitude() * 3.6f;
   float lock = maxSteerAngle * Mathf::Lerp(1.0f, handling_.steerLimitAtTopSpeed, kmh / std::max(maxSpeed, 1.0f));
   float target = in.steer * lock;
-  Vector3 local = transform().InverseTransformDirection(rb.velocity());
+  Vector3 local = m.toLocal(m.velocity);
   if (local.z > 5) {
     // The angle between heading and travel; a sliding rear turns the front wheels after it.
     float slip = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
     target = std::clamp(target + handling_.counterSteer * slip, -maxSteerAngle, maxSteerAngle);
   }
   steerAngle_ = Mathf::MoveTowards(steerAngle_, target, handling_.steerSpeed * dt);
-  auto all = wheels();
-  for (size_t i = 0; i < all.size() && i < 2; ++i) all[i]->input.steerAngle = steerAngle_;
+  for (size_t i = 0; i < all.size() && i < 2; ++i) all.at[i]->input.steerAngle = steerAngle_;
 }
 
-void CarController::assist(const CarInput& in) {
+void CarController::assist(const CarInput& in, const WheelSet& all, const Motion& m) {
   Rigidbody& rb = *body_;
-  Vector3 v = rb.velocity();
-  Vector3 up = transform().up();
+  Vector3 v = m.velocity;
+  Vector3 up = m.up();
   int grounded = 0;
-  for (WheelCollider* w : wheels()) grounded += w->isGrounded();
+  for (WheelCollider* w : all) grounded += w->isGrounded();
   rb.AddForce(v * (-v.magnitude() * airDrag));
-  float along = Vector3::Dot(v, transform().forward());
+  float along = Vector3::Dot(v, m.forward());
   // A pulled handbrake asks for the rear to come round: no help keeps it straight meanwhile.
   bool handbrakeTurn = in.handbrake > 0.1f;
   if (grounded >= 2) {
@@ -264,9 +272,8 @@ void CarController::assist(const CarInput& in) {
     // Stability: damp the part of the yaw rate beyond what the steering asks for.
     float yaw = Vector3::Dot(rb.angularVelocity(), up);
     float wheelbase = 2.6f;
-    if (FrontLeftWheelCollider && RearLeftWheelCollider)
-      wheelbase = std::max(0.5f, Vector3::Distance(FrontLeftWheelCollider->transform().position(),
-                                                  RearLeftWheelCollider->transform().position()));
+    if (all.frontLeft && all.rearLeft)
+      wheelbase = std::max(0.5f, Vector3::Distance(all.frontLeft->transform().position(), all.rearLeft->transform().position()));
     // What the steering asks, but no more than the tyres can hold at this speed.
     float asked = along * std::tan(steerAngle_ * Mathf::Deg2Rad) / wheelbase;
     float holdable = handling_.frontGrip * 9.81f / std::max(std::fabs(along), 1.0f);
@@ -274,7 +281,7 @@ void CarController::assist(const CarInput& in) {
     float excess = std::fabs(yaw) > std::fabs(asked) && !handbrakeTurn ? yaw - asked : 0.0f;
     rb.AddTorque(up * (-excess * handling_.yawDamping), ForceMode::Acceleration);
     // A drift past its angle is turned back towards the travel.
-    Vector3 local = transform().InverseTransformDirection(v);
+    Vector3 local = m.toLocal(v);
     if (handling_.maxSlipAngle > 0 && local.z > 5 && !handbrakeTurn) {
       float slip = std::atan2(local.x, local.z);
       float limit = handling_.maxSlipAngle * Mathf::Deg2Rad;
@@ -282,11 +289,11 @@ void CarController::assist(const CarInput& in) {
       if (beyond != 0) rb.AddTorque(up * (15.0f * beyond - 3.0f * yaw), ForceMode::Acceleration);
     }
   } else if (grounded == 0 && handling_.airControl) {
-    rb.AddTorque(up * (in.steer * 2.0f) + transform().right() * ((in.throttle - in.brake) * 1.5f), ForceMode::Acceleration);
+    rb.AddTorque(up * (in.steer * 2.0f) + m.right() * ((in.throttle - in.brake) * 1.5f), ForceMode::Acceleration);
   }
   if (handling_.selfRighting && grounded < 2 && Vector3::Dot(up, Vector3::up()) < 0.5f && v.magnitude() < 3) {
     Vector3 axis = Vector3::Cross(up, Vector3::up());
-    axis = axis.sqrMagnitude() > 0.01f ? axis.normalized() : transform().forward();  // flat on its roof: roll
+    axis = axis.sqrMagnitude() > 0.01f ? axis.normalized() : m.forward();  // flat on its roof: roll
     rb.AddTorque(axis * 40.0f - rb.angularVelocity() * 4.0f, ForceMode::Acceleration);
   }
 }

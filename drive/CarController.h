@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "drive/CarInput.h"
 #include "drive/Handling.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/ComponentLookup.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SchemaBuilder.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +16,7 @@
 namespace ca {
 
 class CarDestruction;
+class Driver;
 
 enum class WheelDrive { FrontWheels, RearWheels, AllWheels };
 
@@ -98,13 +101,38 @@ class CarController final : public Behaviour {
   void OnCollisionEnter(const Collision& collision) override;
 
  private:
+  // The wheels that are set, in the order front left, front right, rear
+  // left, rear right, the missing ones left out: looked up once a step.
+  struct WheelSet {
+    std::array<WheelCollider*, 4> at{};
+    size_t count = 0;
+    WheelCollider* frontLeft = nullptr;
+    WheelCollider* rearLeft = nullptr;
+    WheelCollider* const* begin() const { return at.data(); }
+    WheelCollider* const* end() const { return at.data() + count; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+  };
+  // What the step's driving reads of the body and its transform, which the
+  // step's forces do not change until the world steps.
+  struct Motion {
+    Vector3 velocity;
+    Quaternion rotation;
+    Vector3 forward() const { return rotation * Vector3::forward(); }
+    Vector3 up() const { return rotation * Vector3::up(); }
+    Vector3 right() const { return rotation * Vector3::right(); }
+    Vector3 toLocal(Vector3 world) const { return Quaternion::Inverse(rotation) * world; }
+  };
+  WheelSet wheelSet() const;
   CarInput readInput();
-  void drive(const CarInput& in);
-  void steer(const CarInput& in, float dt);
-  void assist(const CarInput& in);
+  void drive(const CarInput& in, const WheelSet& all);
+  void steer(const CarInput& in, float dt, const WheelSet& all, const Motion& m);
+  void assist(const CarInput& in, const WheelSet& all, const Motion& m);
   bool driven(size_t wheel) const;
 
   Ref<Rigidbody> body_;
+  mutable ComponentLookup<CarDestruction> destruction_;
+  ComponentLookup<Driver> driver_;
   Handling handling_;
   float steerAngle_ = 0;
   bool reversing_ = false;

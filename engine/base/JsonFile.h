@@ -16,7 +16,7 @@ class JsonFileError : public std::runtime_error {
 // order): one no bigger than kMaxJsonBytes and nested at most kMaxJsonNesting
 // deep. Every failure names the file and the place in it.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
-inline constexpr size_t kMaxJsonBytes = 64u << 20;  // the generated race scene takes half a megabyte
+inline constexpr size_t kMaxJsonBytes = 64u << 20;  // the biggest generated scene file takes a few hundred kilobytes
 inline constexpr size_t kMaxJsonNesting = 128;      // objects and arrays; the race scene has 16
 
 }  // namespace ca

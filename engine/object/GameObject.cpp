@@ -13,6 +13,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
   t->gameObject_ = this;
   transform_ = t.get();
   components_.push_back(std::move(t));
+  ++componentsVersion_;
 }
 
 GameObject::~GameObject() = default;
@@ -26,6 +27,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   ObjectStore::get().componentAdded(*c);
   ObjectStore::get().reconcile(*c);
   return c;
@@ -230,6 +232,7 @@ GameObject* GameObject::Instantiate(GameObject& original, Vector3 position, Quat
 void GameObject::adoptSilently(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
 }
 
 void GameObject::attachChildSilently(GameObject& parent) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,8 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component joins or leaves the object (ComponentLookup).
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Calls the named operation on every component of this object that has one.
   void SendMessage(std::string_view operation, const std::optional<std::string>& arg = std::nullopt);
@@ -147,6 +150,7 @@ class GameObject final : public Object {
 
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;

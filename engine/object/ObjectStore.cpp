@@ -268,7 +268,9 @@ void ObjectStore::destroyNow(Component& c) {
     forgetBehaviour(*b);
   }
   auto& list = c.gameObject_->components_;
+  GameObject& owner = *c.gameObject_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  ++owner.componentsVersion_;
 }
 
 void ObjectStore::deleteObject(GameObject& o) {

@@ -1,7 +1,5 @@
 #include "engine/scene/SceneBuilder.h"
 
-#include <functional>
-
 #include "engine/object/Behaviour.h"
 #include "engine/object/FieldTraits.h"
 #include "engine/object/GameObject.h"
@@ -33,7 +31,8 @@ void SceneBuilder::fail(const std::string& objectPath, const std::string& what) 
   throw SceneError(file_ + ": object \"" + objectPath + "\": " + what);
 }
 
-std::vector<GameObject*> SceneBuilder::build(const json& nodes) {
+std::vector<GameObject*> SceneBuilder::build(const json& nodes, GameObject* parent) {
+  parent_ = parent;
   try {
     if (!nodes.is_array()) throw SceneError(file_ + ": expected an array of objects");
     for (const json& node : nodes) roots_.push_back(create(node, nullptr, ""));
@@ -59,6 +58,7 @@ GameObject* SceneBuilder::create(const json& node, GameObject* parent, const std
     o->attachChildSilently(*parent);
   else
     roots_.push_back(o);  // so a failure below discards it; replaced by the caller's push
+  if (!parent && parent_) o->attachChildSilently(*parent_);
   NullContext none;
   for (auto& [key, value] : node.items()) {
     try {
@@ -140,8 +140,9 @@ GameObject* SceneBuilder::resolvePath(const std::string& path) {
   } else {
     size_t slash = path.find('/');
     std::string head = path.substr(0, slash);
-    for (GameObject* r : roots_)
-      if (r->name == head) {
+    // Children built under a live object are reached through it, from a root of its scene.
+    for (GameObject* r : parent_ ? store_.roots() : roots_)
+      if (r->name == head && r->sceneHandle() == scene_) {
         at = &r->transform();
         break;
       }
@@ -163,21 +164,38 @@ GameObject* SceneBuilder::resolvePath(const std::string& path) {
   return at ? &at->gameObject() : nullptr;
 }
 
+namespace {
+
+void Join(ObjectStore& store, GameObject& o) {
+  for (auto& c : o.components())
+    if (!dynamic_cast<Transform*>(c.get())) store.componentAdded(*c);
+  for (Transform* child : o.transform().children()) Join(store, child->gameObject());
+}
+
+void Wake(ObjectStore& store, const std::vector<GameObject*>& tops) {
+  for (GameObject* t : tops) {
+    Ref<GameObject> alive(t);
+    if (alive && t->activeInHierarchy()) store.activateSubtree(*t);
+  }
+}
+
+}  // namespace
+
 void SceneBuilder::Commit(ObjectStore& store, const std::vector<GameObject*>& roots) {
-  std::function<void(GameObject&)> join = [&](GameObject& o) {
-    for (auto& c : o.components())
-      if (!dynamic_cast<Transform*>(c.get())) store.componentAdded(*c);
-    for (Transform* child : o.transform().children()) join(child->gameObject());
-  };
   for (GameObject* r : roots) {
     store.rootAdded(*r);
     r->refreshHierarchyActive(true);
-    join(*r);
+    Join(store, *r);
   }
-  for (GameObject* r : roots) {
-    Ref<GameObject> alive(r);
-    if (alive && r->activeInHierarchy()) store.activateSubtree(*r);
+  Wake(store, roots);
+}
+
+void SceneBuilder::CommitChildren(ObjectStore& store, GameObject& parent, const std::vector<GameObject*>& children) {
+  for (GameObject* c : children) {
+    c->refreshHierarchyActive(parent.activeInHierarchy());
+    Join(store, *c);
   }
+  Wake(store, children);
 }
 
 }  // namespace ca

@@ -64,7 +64,7 @@ json SceneFile::loadScene(const std::string& sceneName) {
   std::vector<std::string> stack;
   objects_ = 0;
   for (json& node : objects) expand(node, file.string(), "", stack);
-  return objects;
+  return std::move(objects);  // not a copy: the race scene's tree is its biggest allocation
 }
 
 const json& SceneFile::rawPrefab(const std::string& prefabName) {

@@ -111,6 +111,14 @@ void SceneManager::loadNow(const std::string& name) {
   switchTo(r);
 }
 
+void SceneManager::BuildChildren(GameObject& parent, const std::string& part) {
+  if (!current_) throw SceneError("scene part \"" + part + "\": no scene manager to read it");
+  SceneManager& m = *current_;
+  std::vector<GameObject*> children =
+      SceneBuilder(m.store_, m.files_.scenePath(part).string(), parent.sceneHandle()).build(m.files_.loadScene(part), &parent);
+  SceneBuilder::CommitChildren(m.store_, parent, children);
+}
+
 void SceneManager::switchTo(Request& r) {
   store_.destroySceneObjects(active_.handle);
   active_ = {r.name, buildIndexOf(r.name), r.handle};

@@ -54,6 +54,10 @@ class SceneManager {
 
   // Loads at once (outside a frame: start-up, tests). Throws SceneError.
   void loadNow(const std::string& name);
+  // Builds the objects of scene file `part` (a scene of its own, its paths
+  // starting at the roots of `parent`'s scene) as children of `parent`, and
+  // wakes them if `parent` is active. Throws SceneError, leaving nothing behind.
+  static void BuildChildren(GameObject& parent, const std::string& part);
   void frameEnd();
   int activeHandle() const { return active_.handle; }
   SceneFile& files() { return files_; }

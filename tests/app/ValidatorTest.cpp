@@ -32,6 +32,14 @@ json* Root(json& scene, const std::string& name) {
   return nullptr;
 }
 
+// A scene file of the content, read, changed by `edit` and written back.
+template <class Edit>
+void EditScene(const std::filesystem::path& file, Edit edit) {
+  json scene = json::parse(std::ifstream(file));
+  edit(scene);
+  std::ofstream(file) << scene.dump();
+}
+
 TEST(Validate, DrivesEachChosenLevelAndCountsTheResults) {
   ProgramResult r = RunProgram("validate --mode LEVEL --level 1 --level 6");
   EXPECT_EQ(r.code, 0) << r.out << r.why();
@@ -49,17 +57,19 @@ TEST(Validate, BadLevelDataFailsWithTheReasonAndExitsWithOne) {
   TempDir dir;
   std::filesystem::path content = dir / "content";
   std::filesystem::copy(CA_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  std::filesystem::path file = content / "scenes" / "Crash_Arena_Env.json";
-  json scene = json::parse(std::ifstream(file));
-  // Level 1's finish no longer finishes; level 3 loses its start checkpoint;
-  // mega 2 keeps one start point.
-  json* level1 = Child(*Root(scene, "Levels"), "Level01");
-  (*Component(*Child(*Child(*level1, "Checkpoints"), "Finish"), "CheckPoint"))["isFinishPoint"] = false;
-  json* level3 = Child(*Root(scene, "Levels"), "Level03");
-  (*Component(*Child(*Child(*level3, "Checkpoints"), "CP01"), "CheckPoint"))["isStartPoint"] = false;
-  json* mega2 = Child(*Root(scene, "MegaLevels"), "Mega02");
-  (*Component(*mega2, "Level"))["LastKnownPosition"] = json::array({"MegaLevels/Mega02/Starts/Start1"});
-  std::ofstream(file) << scene.dump();
+  std::filesystem::path scenes = content / "scenes";
+  // Level 1's finish no longer finishes; level 3 loses its start checkpoint
+  // (both in the courses' own scene parts); mega 2 keeps one start point.
+  EditScene(scenes / "Crash_Arena_Env" / "Level01.json", [](json& part) {
+    (*Component(*Child(*Root(part, "Checkpoints"), "Finish"), "CheckPoint"))["isFinishPoint"] = false;
+  });
+  EditScene(scenes / "Crash_Arena_Env" / "Level03.json", [](json& part) {
+    (*Component(*Child(*Root(part, "Checkpoints"), "CP01"), "CheckPoint"))["isStartPoint"] = false;
+  });
+  EditScene(scenes / "Crash_Arena_Env.json", [](json& scene) {
+    json* mega2 = Child(*Root(scene, "MegaLevels"), "Mega02");
+    (*Component(*mega2, "Level"))["LastKnownPosition"] = json::array({"MegaLevels/Mega02/Starts/Start1"});
+  });
 
   std::string base = "--content '" + content.string() + "' validate ";
   ProgramResult levels = RunProgram(base + "--mode LEVEL --level 1 --level 3");

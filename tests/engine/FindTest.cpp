@@ -3,6 +3,7 @@
 
 #include "Spy.h"
 #include "engine/core/Engine.h"
+#include "engine/object/ComponentLookup.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TempContent.h"
 
@@ -39,4 +40,29 @@ TEST(FindTest, LooksUpActiveObjectsByNamePathTagAndType) {
   wheel->transform().parent()->gameObject().SetActive(false);
   EXPECT_EQ(GameObject::FindObjectOfType<Spy>(), nullptr);
   EXPECT_EQ(GameObject::Find("Wheel")->tag, "Prop");
+}
+
+TEST(FindTest, AComponentLookupFollowsComponentsJoiningAndLeavingItsObject) {
+  TempContent content;
+  content.scene("S", R"({"objects": [{"name": "Car"}, {"name": "Other", "components": [{"type": "Spy", "label": "o"}]}]})");
+  Engine engine{Engine::Settings{content.dir()}};
+  engine.scenes().loadNow("S");
+  GameObject* car = GameObject::Find("Car");
+  GameObject* other = GameObject::Find("Other");
+
+  ComponentLookup<Spy> lookup;
+  EXPECT_EQ(lookup.get(*car), nullptr);
+  Spy* first = car->AddComponent<Spy>();
+  EXPECT_EQ(lookup.get(*car), first) << "found once it joined";
+  Spy* second = car->AddComponent<Spy>();
+  EXPECT_EQ(lookup.get(*car), first) << "the first of its type, as GetComponent";
+  GameObject::Destroy(first);
+  engine.runFrame(0.02f);
+  EXPECT_EQ(lookup.get(*car), second) << "the next once the first left";
+  EXPECT_EQ(lookup.get(*other), other->GetComponent<Spy>()) << "asked of another object, it looks there";
+  ComponentLookup<Spy> copy = lookup;
+  GameObject::Destroy(second);
+  engine.runFrame(0.02f);
+  EXPECT_EQ(lookup.get(*car), nullptr);
+  EXPECT_EQ(copy.get(*car), nullptr);
 }

@@ -198,4 +198,73 @@ TEST_F(SceneTest, ABuildIndexOutOfRangeIsLoggedAndIgnored) {
   EXPECT_TRUE(log.contains("no scene with build index 7"));
 }
 
+// A course kept in a scene part of its own: built when it first switches on,
+// its paths reaching anywhere in the scene, once however often it switches.
+TEST_F(SceneTest, LazyChildrenAreBuiltWhenTheirObjectFirstWakes) {
+  content.scene("S", R"({"objects": [
+    {"name": "Hud", "components": [{"type": "Spy", "label": "hud"}]},
+    {"name": "Course", "active": false,
+     "components": [{"type": "Spy", "label": "course"}, {"type": "LazyChildren", "file": "S/Course"}],
+     "children": [{"name": "Start"}]}]})");
+  content.scene("S/Course", R"({"objects": [
+    {"name": "Gate", "components": [{"type": "Spy", "label": "gate", "target": "Hud", "buddy": "Course/Gate/Next",
+                                     "list": ["Course/Start", "./Next"]}],
+     "children": [{"name": "Next", "components": [{"type": "Spy", "label": "next"}]}]}]})");
+  engine->scenes().loadNow("S");
+  GameObject* course = nullptr;  // switched off, so Find does not see it
+  for (GameObject* r : engine->roots())
+    if (r->name == "Course") course = r;
+  ASSERT_NE(course, nullptr);
+  EXPECT_EQ(course->transform().childCount(), 1) << "nothing of the part before the course switches on";
+  EXPECT_EQ(Spy::joined(), "hud.Awake hud.OnEnable");
+
+  Spy::calls().clear();
+  course->SetActive(true);
+  EXPECT_EQ(Spy::joined(), "course.Awake course.OnEnable gate.Awake gate.OnEnable next.Awake next.OnEnable");
+  GameObject* gate = GameObject::Find("Course/Gate");
+  ASSERT_NE(gate, nullptr);
+  Spy* spy = gate->GetComponent<Spy>();
+  EXPECT_EQ(spy->target.get(), GameObject::Find("Hud"));
+  EXPECT_EQ(spy->buddy.get(), GameObject::Find("Course/Gate/Next")->GetComponent<Spy>());
+  ASSERT_EQ(spy->list.size(), 2u);
+  EXPECT_EQ(spy->list[0].get(), GameObject::Find("Course/Start"));
+  EXPECT_EQ(spy->list[1].get(), GameObject::Find("Course/Gate/Next"));
+  EXPECT_EQ(gate->sceneHandle(), course->sceneHandle());
+
+  course->SetActive(false);
+  course->SetActive(true);
+  EXPECT_EQ(course->transform().childCount(), 2) << "built once";
+  engine->runFrame(1.0f / 60);
+  EXPECT_EQ(spy->updates, 1) << "the part's behaviours run like the scene's";
+}
+
+// A part that does not load leaves its object as the scene file made it and
+// says why; the rest of the scene goes on.
+TEST_F(SceneTest, ALazyPartThatDoesNotLoadIsLoggedAndAddsNothing) {
+  content.scene("S/Bad", R"({"objects": [{"name": "Fine"}, {"name": "A", "components": [{"type": "Nope"}]}]})");
+  content.scene("S/Dangling", R"({"objects": [{"name": "G", "components": [{"type": "Spy", "target": "Course/Nowhere"}]}]})");
+  const struct {
+    const char* file;
+    const char* logged;
+  } cases[] = {
+      {"S/Missing", "scene part \"S/Missing\" was not loaded: "},
+      {"S/Bad", "unknown component type \"Nope\""},
+      {"S/Dangling", "no object at path \"Course/Nowhere\""},
+      {"../scenes/First", "\"../scenes/First\" is not a scene name"},
+      {"/First", "is not a scene name"},
+      {"", "is not a scene name"},
+  };
+  for (const auto& c : cases) {
+    content.scene("S", std::string(R"({"objects": [{"name": "Course",
+        "components": [{"type": "LazyChildren", "file": ")") + c.file + R"("}], "children": [{"name": "Start"}]},
+      {"name": "After", "components": [{"type": "Spy", "label": "after"}]}]})");
+    LogCapture log;
+    engine->scenes().loadNow("S");
+    EXPECT_TRUE(log.contains(c.logged)) << c.file << ": " << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_TRUE(log.contains("error: LazyChildren on \"Course\"")) << c.file;
+    EXPECT_EQ(GameObject::Find("Course")->transform().childCount(), 1) << c.file;
+    EXPECT_TRUE(Spy::joined().ends_with("after.Awake after.OnEnable")) << c.file << ": " << Spy::joined();
+  }
+}
+
 }  // namespace

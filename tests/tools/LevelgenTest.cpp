@@ -206,9 +206,24 @@ TEST_F(LevelSet, TheSceneListsEveryCourseInTheLevelsManagerAndCarriesTheCarsAndA
   EXPECT_EQ(manager["freeModeSpawnPoint"], "FreeMode/SpawnPoint");
   Json root = Json::object();
   root["children"] = scene["objects"];
-  EXPECT_TRUE(Find(root, "Levels/Level01/Checkpoints/Finish"));
-  EXPECT_TRUE(Find(root, "MegaLevels/Mega01/Checkpoints/Finish"));
   EXPECT_EQ(Find(root, "FreeMode/Tour")->at("children").size(), 2u);
+  // A course keeps its settings and start points in the scene; the rest is
+  // its own scene part, built when it switches on.
+  for (const std::string path : {"Levels/Level01", "MegaLevels/Mega01"}) {
+    const Json* course = Find(root, path);
+    ASSERT_TRUE(course) << path;
+    EXPECT_TRUE(Find(*course, "Starts/Start1")) << path;
+    EXPECT_FALSE(Find(*course, "Checkpoints")) << path;
+    std::string part = "Crash_Arena_Env/" + path.substr(path.find('/') + 1);
+    const Json* lazy = ComponentOf(*course, "LazyChildren");
+    ASSERT_TRUE(lazy) << path;
+    EXPECT_EQ((*lazy)["file"], part);
+    EXPECT_EQ(course->at("components").back(), *lazy) << "the course's own settings wake before its content";
+    Json content = Json::object();
+    content["children"] = Json::parse(files.at("scenes/" + part + ".json"))["objects"];
+    EXPECT_TRUE(Find(content, "Checkpoints/Finish")) << part;
+    EXPECT_FALSE(Find(content, "Starts")) << part;
+  }
 
   Json car = Json::parse(files.at("prefabs/Car1.json"));
   EXPECT_EQ(car["tag"], "PlayerMain");

@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kTemplate = "scene.json";
 constexpr const char* kCars = "cars.json";
 constexpr const char* kScene = "scenes/Crash_Arena_Env.json";
+const std::string kPartsFolder = "Crash_Arena_Env/";  // the courses' scene parts, under scenes/
 
 std::string CourseName(const LevelSpec& s) {
   char buf[16];
@@ -54,6 +55,20 @@ void ForEachWith(Json& nodes, const std::string& type, const std::function<void(
   }
 }
 
+// A course keeps in the race scene what the scene reads of it while it is
+// not driven: its Level settings, its start points (a MEGA run places the car
+// by the level's) and its story camera (the mission panels); everything else
+// goes to a scene part of its own, built when the course first switches on.
+Json SplitCourse(Json course, const std::string& part, std::map<std::string, std::string>& out) {
+  Json kept = Json::array(), deferred = Json::array();
+  for (Json& child : Children(course))
+    (child["name"] == "Starts" || child["name"] == "StoryCamera" ? kept : deferred).push_back(std::move(child));
+  course["children"] = std::move(kept);
+  Components(course).push_back({{"type", "LazyChildren"}, {"file", part}});
+  out["scenes/" + part + ".json"] = WriteScene(deferred);
+  return course;
+}
+
 Json ReadTemplate(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw SpecError("content/levels/" + std::string(kTemplate) + ": cannot be read");
@@ -84,16 +99,17 @@ std::map<std::string, std::string> Generate(const std::filesystem::path& content
   }
   CheckLists(levels, megas, static_cast<int>(frees.size()));
 
+  std::map<std::string, std::string> out = GenerateTextures();
   Json levelRoot = Object("Levels"), megaRoot = Object("MegaLevels");
   Json levelRefs = Json::array(), megaRefs = Json::array();
   for (const LevelSpec& s : levels) {
     std::string path = "Levels/" + CourseName(s);
-    AddChild(levelRoot, CourseBuilder(s, path).build());
+    AddChild(levelRoot, SplitCourse(CourseBuilder(s, path).build(), kPartsFolder + CourseName(s), out));
     levelRefs.push_back(path);
   }
   for (const LevelSpec& s : megas) {
     std::string path = "MegaLevels/" + CourseName(s);
-    AddChild(megaRoot, CourseBuilder(s, path).build());
+    AddChild(megaRoot, SplitCourse(CourseBuilder(s, path).build(), kPartsFolder + CourseName(s), out));
     megaRefs.push_back(path);
   }
   Json free = CourseBuilder(frees.front(), "FreeMode").build();
@@ -112,7 +128,6 @@ std::map<std::string, std::string> Generate(const std::filesystem::path& content
   objects.push_back(std::move(megaRoot));
   objects.push_back(std::move(free));
 
-  std::map<std::string, std::string> out = GenerateTextures();
   out[kScene] = WriteScene(objects);
   out["meshes/Wedge.json"] = WedgeMesh();
   out.merge(WorldMeshes());
