@@ -1,11 +1,18 @@
 // What the cars cost to draw: frames of the race scene at 1280 × 720 in a
 // window (under Xvfb, Mesa's software OpenGL) with the player's car and the
-// three opponents of the lap race all sliding in handbrake circles, so their
-// wheels mark the road all the time, with and without the marks drawn; and
-// the rebuild of a full ring of skid marks on its own.
+// three opponents of the lap race all driving in circles and sliding on
+// their handbrakes, so their wheels mark the road, with and without the
+// marks drawn; and the rebuild of a full ring of skid marks on its own.
+// Besides the time, the frame counters say how many pixels the frame shaded
+// (`fragments`, all passes) and how many of them were the cars' own
+// (`car_fragments`: the last frame drawn again without the cars' parts):
+// figures a busy machine does not blur.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -16,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Taps.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -42,15 +50,68 @@ bool HasDisplay() {
   return d && *d;
 }
 
-// Every car drives itself in a tight circle on its handbrake.
-int SlideEveryCar() {
+// Every car drives itself round in circles and pulls its handbrake for a
+// moment each lap, so that the rear breaks loose and the wheels mark the
+// road. (On the handbrake alone a rear-driven car stands still: the brake
+// holds the driven wheels.) Called each frame with the frame's number.
+int SlideEveryCar(int frame) {
   int cars = 0;
   for (CarController* car : GameObject::FindObjectsOfType<CarController>()) {
     car->canControl = car->AIController = false;
-    car->input = CarInput{.throttle = 0.8f, .steer = cars % 2 ? 1.0f : -1.0f, .handbrake = 1};
+    bool sliding = (frame + cars * 23) % 90 >= 60;
+    car->input = CarInput{.throttle = sliding ? 0.4f : 1.0f, .steer = cars % 2 ? 1.0f : -1.0f, .handbrake = sliding ? 1.0f : 0.0f};
     ++cars;
   }
   return cars;
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Counts the pixels shaded by the drawing between start() and stop(), where
+// the driver can (0 where it cannot).
+class FragmentCount {
+ public:
+  FragmentCount() {
+    if (epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) glGenQueries(1, &query_);
+  }
+  ~FragmentCount() {
+    if (query_) glDeleteQueries(1, &query_);
+  }
+  void start() {
+    if (query_) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query_);
+  }
+  double stop() {
+    if (!query_) return 0;
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 n = 0;
+    glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &n);
+    return static_cast<double>(n);
+  }
+
+ private:
+  GLuint query_ = 0;
+};
+
+// The pixels the cars' own parts shade in the frame just drawn: the same
+// frame drawn again with and without them.
+double CarFragments(gl::GlRenderer& renderer, FragmentCount& count) {
+  std::vector<MeshRenderer*> parts;
+  for (CarController* car : GameObject::FindObjectsOfType<CarController>())
+    for (MeshRenderer* r : car->gameObject().GetComponentsInChildren<MeshRenderer>())
+      if (r->enabled()) parts.push_back(r);
+  count.start();
+  renderer.render();
+  double with = count.stop();
+  for (MeshRenderer* r : parts) r->setEnabled(false);
+  count.start();
+  renderer.render();
+  double without = count.stop();
+  for (MeshRenderer* r : parts) r->setEnabled(true);
+  return with - without;
 }
 
 void RaceFrames(benchmark::State& state, bool marks) {
@@ -74,18 +135,33 @@ void RaceFrames(benchmark::State& state, bool marks) {
     engine.runFrame(kFrame);
   }
   for (int i = 0; i < 300; ++i) engine.runFrame(kFrame);
-  int cars = SlideEveryCar();
+  int cars = 0, frame = 0;
   // Long enough for the ring of marks to fill.
-  for (int i = 0; i < 360; ++i) engine.runFrame(kFrame);
+  for (; frame < 360; ++frame) {
+    cars = SlideEveryCar(frame);
+    engine.runFrame(kFrame);
+  }
   // Without the marks' object the ring still fills but is neither rebuilt nor drawn.
   if (!marks)
     if (auto* m = GameObject::FindObjectOfType<SkidmarkManager>()) m->gameObject().SetActive(false);
+  FragmentCount fragments;
+  double cpuStart = ProcessCpuSeconds();
+  fragments.start();
   for (auto _ : state) {
+    SlideEveryCar(frame++);
     engine.runFrame(kFrame);
     glFinish();  // count the drawing, not just the commands
   }
+  double shaded = fragments.stop();
+  double n = std::max<double>(static_cast<double>(state.iterations()), 1);
+  // The processor time of the game's and the rasteriser's threads together,
+  // which the others' work on a shared machine inflates much less than the wall clock.
+  state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1e3 / n;
+  state.counters["fragments"] = shaded / n;
+  state.counters["car_fragments"] = CarFragments(renderer, fragments);
   state.counters["cars"] = cars;
   state.counters["drawn"] = renderer.stats().drawn;
+  if (auto* m = GameObject::FindObjectOfType<SkidmarkManager>()) state.counters["marks"] = m->numMarks;
   engine.removeSystem(&renderer);
 }
 

@@ -199,6 +199,7 @@ void CarController::drive(const CarInput& in, const WheelSet& all) {
   }
   if (!power) motor = 0;
   brakeInput = brake;
+  reverseInput = reversing_ ? in.brake : 0.0f;
   throttleInput = std::fabs(motor);
 
   float ratio = std::fabs(forward) / std::max(top, 1.0f);

@@ -58,6 +58,7 @@ class CarController final : public Behaviour {
   // drives holds its handbrake); and what the car made of its input.
   CarInput input;
   float brakeInput = 0;   // above 0 while the brakes work, else 0
+  float reverseInput = 0;   // 0..1: how hard the brake pedal drives the car backwards, else 0
   float throttleInput = 0;  // 0..1: how hard the engine pulls, either way
   float speed = 0;        // km/h, any direction
   float damage = 0;

@@ -1,5 +1,7 @@
 #include "vehicles/LightsController.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 
 namespace ca {
@@ -17,10 +19,12 @@ void LightsController::Start() {
 
 void LightsController::FixedUpdate() {
   if (!car_) return;
-  if (car_->brakeInput > 0 && !isLightOn_) {
+  // Backing up lights them too, so whoever is behind sees the car coming.
+  float pedal = std::max(car_->brakeInput, car_->reverseInput);
+  if (pedal > 0 && !isLightOn_) {
     isLightOn_ = true;
     show(true);
-  } else if (car_->brakeInput == 0 && isLightOn_) {
+  } else if (pedal == 0 && isLightOn_) {
     isLightOn_ = false;
     show(false);
   }

@@ -9,8 +9,9 @@
 
 namespace ca {
 
-// Brake lights: inside a car, shows its light objects while the car brakes.
-// Any brake input above 0 lights them; only exactly 0 puts them out.
+// Brake lights: inside a car, shows its light objects while the car brakes
+// or backs up under the brake pedal. Any brake or reverse input above 0
+// lights them; only both at exactly 0 put them out.
 class LightsController final : public Behaviour {
   CA_COMPONENT(LightsController)
  public:

@@ -10,8 +10,6 @@ struct RenderQuality {
   // the user interface is always drawn at full size.
   float renderScale = 1.0f;
   bool shadows = true;
-  // Shadow edges filtered over 3 × 3 texels (four comparisons) instead of 2 × 2 (one).
-  bool softShadows = true;
   // The haze of the distance and the clouds of the sky.
   bool effects = true;
   // Most anisotropic filtering of textures seen at a slant (1: none), where

@@ -459,6 +459,41 @@ TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
   EXPECT_TRUE(renderer->stats().staticShadowsDrawn);
 }
 
+// The shadow taps cost every pixel of a draw on a software rasteriser, so a
+// surface takes them only where a shadow can fall on it: inside the view's
+// shadow square, and the moving casters' map only under a moving caster.
+TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTaps) {
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 4, -12};
+  cam->transform().setEulerAngles({10, 0, 0});
+  GameObject::Create("Sun")->transform().setEulerAngles({45, 90, 0});  // down from -X: light-space z is the world's
+  GameObject::Find("Sun")->AddComponent<Light>();
+  GameObject* plane = GameObject::Create("Ground");
+  plane->transform().localScale = {3, 1, 3};
+  plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+  plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
+  GameObject* caster = box("Lit/#ffffff", {0, 1, 0});  // the one moving caster
+  GameObject* near = box("Lit/#ff0000", {0, 1, 8});     // 8 m from its shadow
+  GameObject* far = box("Lit/#00ff00", {0, 10, 300});   // far beyond the shadows' reach
+  far->transform().localScale = {20, 20, 20};
+  for (GameObject* o : {plane, near, far}) {
+    o->GetComponent<MeshRenderer>()->isStatic = true;
+    o->SetActive(false);
+    o->SetActive(true);
+  }
+  at(0.5f, 0.5f);
+  const auto& s = renderer->stats();
+  EXPECT_EQ(s.drawn, 4);
+  EXPECT_EQ(s.shadowed, 3) << "the ground, the caster and the near box";
+  EXPECT_EQ(s.movingShadowed, 2) << "the ground and the caster itself";
+  // The caster moves next to the near box: its shadow goes with it.
+  caster->transform().localPosition = {0, 1, 7};
+  redraw();
+  at(0.5f, 0.5f);
+  EXPECT_EQ(s.shadowed, 3);
+  EXPECT_EQ(s.movingShadowed, 3);
+}
+
 // The shaders are written to the common part of GLSL 3.30 and GLSL ES 3.00;
 // here they go through an ES 3.0 driver.
 TEST(GlslEs, EveryShaderCompilesAsEs300) {

@@ -71,4 +71,32 @@ TEST_F(StaticBatchesTest, ARendererThatGoesOrComesRebuildsTheMeshes) {
   EXPECT_EQ(batches.current().size(), 1u);
 }
 
+// A piece wider than a square (the terrain) is cut along the squares, every
+// triangle kept once; one that only straddles a border stays whole.
+TEST_F(StaticBatchesTest, APieceWiderThanASquareIsCutAlongTheSquares) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform().localScale = {20, 1, 20};  // 200 m a side in cells of 20 m, from -100 to 100
+  ground->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+  auto* r = ground->AddComponent<MeshRenderer>();
+  r->material = AssetLoader<Material>::Load("Lit/#00ff00");
+  r->isStatic = true;
+  ground->SetActive(false);
+  ground->SetActive(true);
+  MeshRenderer* straddling = piece("Lit/#ff0000", {StaticBatches::kCell, 0, 1});  // from x = 63 to 65
+  size_t triangles = 0, squares = 0;
+  for (const auto& b : batches.current()) {
+    if (b.material == straddling->material.shared()) {
+      EXPECT_EQ(b.mesh->vertexCount(), Mesh::Cube()->vertexCount()) << "the straddling piece is whole";
+      continue;
+    }
+    ++squares;
+    triangles += b.mesh->triangles().size() / 3;
+    // A square of 64 m, plus the ground cells whose middle lies inside it.
+    EXPECT_LE(b.bounds.size().x, StaticBatches::kCell + 20 + 1e-3f);
+    EXPECT_LE(b.bounds.size().z, StaticBatches::kCell + 20 + 1e-3f);
+  }
+  EXPECT_EQ(squares, 16u) << "-100 to 100 m crosses four squares each way";
+  EXPECT_EQ(triangles, Mesh::Plane()->triangles().size() / 3);
+}
+
 }  // namespace

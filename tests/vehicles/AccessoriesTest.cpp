@@ -53,6 +53,29 @@ TEST_F(DriveTest, BrakeLightsFollowTheBrakeAndOnlyANoughtPutsThemOut) {
   EXPECT_FALSE(controller->isOn());
 }
 
+// Held at a standstill the brake pedal drives the car backwards: the brake
+// itself is then off, yet the lights show until the pedal is let go.
+TEST_F(DriveTest, BrakeLightsShowWhileTheCarBacksUp) {
+  CarController* car = MakeCar("Car");
+  GameObject* light = Child(car->gameObject(), "Light");
+  auto* controller = car->gameObject().AddComponent<LightsController>();
+  controller->Lights = {light};
+  Simulate(0.5f);
+  car->input = CarInput{.brake = 1};
+  SimulateUntil(5, [&] { return car->forwardSpeed() < -10; });
+  ASSERT_LT(car->forwardSpeed(), -10) << "the pedal backs the car up";
+  EXPECT_EQ(car->brakeInput, 0) << "backing up is not braking";
+  EXPECT_TRUE(light->activeSelf());
+  car->input = CarInput{.brake = 0.3f};
+  Simulate(0.1f);
+  EXPECT_TRUE(light->activeSelf()) << "still backing up, more gently";
+  car->input = CarInput{};
+  car->input.steer = 0.01f;  // a parked car holds its handbrake: this one rolls on, pedals up
+  Simulate(0.1f);
+  EXPECT_LT(car->forwardSpeed(), -1) << "still rolling back";
+  EXPECT_FALSE(light->activeSelf()) << "rolling back with the pedals up";
+}
+
 class StartSmoke : public DriveTest {
  protected:
   SmokeIntanition* smoke = nullptr;

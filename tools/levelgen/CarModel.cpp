@@ -16,6 +16,10 @@ const char* const kHeadLight = "#fff2c0";
 const char* const kRearLight = "#5c1010";
 const char* const kBrakeLight = "#ff2a1a";
 const char* const kChrome = "#b9bec6";
+// How far a lens or a wheel arch stands off the panel it lies on. They are
+// drawn before the panel, so the depth buffer has to tell the two apart:
+// 1 cm it does out to about 200 m.
+const double kLift = 0.01;
 
 Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -26,13 +30,18 @@ Vec3 Centroid(const std::vector<Vec3>& pts) {
 }
 
 // Flat-shaded, vertex-coloured faces; the engine's winding (clockwise seen
-// from the front) is taken from the side each face looks to.
+// from the front) is taken from the side each face looks to. What lies on
+// top of another face (a lens on a panel, an arch on the side, a bumper over
+// the nose) goes first in the triangle list: drawn before the face under
+// it, it wins the depth test there, so those pixels are shaded once, not twice.
 struct ColouredMesh {
-  Json vertices = Json::array(), normals = Json::array(), colors = Json::array(), triangles = Json::array();
+  Json vertices = Json::array(), normals = Json::array(), colors = Json::array();
+  Json onTop = Json::array(), triangles = Json::array();
   std::vector<Vec3> points;
 
-  // A flat convex polygon looking towards `outward` (roughly).
-  void face(const std::vector<Vec3>& corners, const std::string& colour, Vec3 outward) {
+  // A flat convex polygon looking towards `outward` (roughly); `top`: it
+  // lies over other faces.
+  void face(const std::vector<Vec3>& corners, const std::string& colour, Vec3 outward, bool top = false) {
     Vec3 n;  // Newell's normal, turned to the outward side
     for (size_t i = 0; i < corners.size(); ++i) {
       const Vec3& a = corners[i];
@@ -52,35 +61,42 @@ struct ColouredMesh {
     for (size_t i = 1; i + 1 < corners.size(); ++i) {
       int a = base, b = base + static_cast<int>(i), c = base + static_cast<int>(i) + 1;
       if (Dot(Cross(points[b] - points[a], points[c] - points[a]), n) < 0) std::swap(b, c);
-      triangles.insert(triangles.end(), {a, b, c});
+      Json& list = top ? onTop : triangles;
+      list.insert(list.end(), {a, b, c});
     }
   }
-  // The same polygon lifted a few millimetres off its face and drawn
-  // smaller about its middle: glass in a frame, a lens on a panel.
-  void inset(const std::vector<Vec3>& corners, double keep, const std::string& colour, Vec3 outward) {
+  // A window: the polygon's middle, shrunk to `keep` of its size, is glass;
+  // the band round it is the frame. The two meet edge to edge, so no pixel
+  // is drawn twice and no distance makes them fight over the depth test.
+  void framed(const std::vector<Vec3>& corners, double keep, const std::string& frame, const std::string& glass, Vec3 outward) {
     Vec3 c = Centroid(corners);
-    Vec3 lift = outward * (0.004 / outward.length());
     std::vector<Vec3> in;
-    for (const Vec3& p : corners) in.push_back(c + (p - c) * keep + lift);
-    face(in, colour, outward);
+    for (const Vec3& p : corners) in.push_back(c + (p - c) * keep);
+    for (size_t i = 0; i < corners.size(); ++i) {
+      size_t n = (i + 1) % corners.size();
+      face({corners[i], corners[n], in[n], in[i]}, frame, outward);
+    }
+    face(in, glass, outward);
   }
-  // An axis-aligned box from `lo` to `hi`.
-  void box(Vec3 lo, Vec3 hi, const std::string& colour) {
+  // An axis-aligned box from `lo` to `hi`; `top`: it stands out of the body.
+  void box(Vec3 lo, Vec3 hi, const std::string& colour, bool top = false) {
     Vec3 c = (lo + hi) * 0.5;
     auto at = [&](int x, int y, int z) { return Vec3{x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z}; };
-    face({at(0, 0, 0), at(0, 1, 0), at(0, 1, 1), at(0, 0, 1)}, colour, Vec3{lo.x, c.y, c.z} - c);
-    face({at(1, 0, 0), at(1, 1, 0), at(1, 1, 1), at(1, 0, 1)}, colour, Vec3{hi.x, c.y, c.z} - c);
-    face({at(0, 0, 0), at(1, 0, 0), at(1, 0, 1), at(0, 0, 1)}, colour, Vec3{c.x, lo.y, c.z} - c);
-    face({at(0, 1, 0), at(1, 1, 0), at(1, 1, 1), at(0, 1, 1)}, colour, Vec3{c.x, hi.y, c.z} - c);
-    face({at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0)}, colour, Vec3{c.x, c.y, lo.z} - c);
-    face({at(0, 0, 1), at(1, 0, 1), at(1, 1, 1), at(0, 1, 1)}, colour, Vec3{c.x, c.y, hi.z} - c);
+    face({at(0, 0, 0), at(0, 1, 0), at(0, 1, 1), at(0, 0, 1)}, colour, Vec3{lo.x, c.y, c.z} - c, top);
+    face({at(1, 0, 0), at(1, 1, 0), at(1, 1, 1), at(1, 0, 1)}, colour, Vec3{hi.x, c.y, c.z} - c, top);
+    face({at(0, 0, 0), at(1, 0, 0), at(1, 0, 1), at(0, 0, 1)}, colour, Vec3{c.x, lo.y, c.z} - c, top);
+    face({at(0, 1, 0), at(1, 1, 0), at(1, 1, 1), at(0, 1, 1)}, colour, Vec3{c.x, hi.y, c.z} - c, top);
+    face({at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0)}, colour, Vec3{c.x, c.y, lo.z} - c, top);
+    face({at(0, 0, 1), at(1, 0, 1), at(1, 1, 1), at(0, 1, 1)}, colour, Vec3{c.x, c.y, hi.z} - c, top);
   }
   std::string text() const {
     Json j;
     j["vertices"] = vertices;
     j["normals"] = normals;
     j["colors"] = colors;
-    j["triangles"] = triangles;
+    Json all = onTop;
+    all.insert(all.end(), triangles.begin(), triangles.end());
+    j["triangles"] = all;
     return j.dump() + "\n";
   }
 };
@@ -165,27 +181,27 @@ std::string CarBodyMesh(const CarLook& c) {
   double noseH = nose.top - nose.bottom, lightY = nose.bottom + noseH * 0.55, lightW = std::min(0.34, l.halfWidth * 0.36);
   for (int side : {-1, 1}) {
     double x = side * (l.halfWidth - 0.08 - lightW / 2);
-    m.face({{x - lightW / 2, lightY - 0.07, L + 0.006}, {x + lightW / 2, lightY - 0.07, L + 0.006},
-            {x + lightW / 2, lightY + 0.07, L + 0.006}, {x - lightW / 2, lightY + 0.07, L + 0.006}},
-           kHeadLight, {0, 0, 1});
+    m.face({{x - lightW / 2, lightY - 0.07, L + kLift}, {x + lightW / 2, lightY - 0.07, L + kLift},
+            {x + lightW / 2, lightY + 0.07, L + kLift}, {x - lightW / 2, lightY + 0.07, L + kLift}},
+           kHeadLight, {0, 0, 1}, true);
   }
   double grille = l.halfWidth - 0.14 - lightW;
-  m.face({{-grille, lightY - 0.09, L + 0.005}, {grille, lightY - 0.09, L + 0.005}, {grille, lightY + 0.05, L + 0.005},
-          {-grille, lightY + 0.05, L + 0.005}},
-         kTrim, {0, 0, 1});
+  m.face({{-grille, lightY - 0.09, L + kLift}, {grille, lightY - 0.09, L + kLift}, {grille, lightY + 0.05, L + kLift},
+          {-grille, lightY + 0.05, L + kLift}},
+         kTrim, {0, 0, 1}, true);
   const Station& tail = st.back();
   double tailY = tail.top - (tail.top - tail.bottom) * 0.3;
   for (int side : {-1, 1}) {
     double x = side * (l.halfWidth - 0.06 - lightW / 2);
-    m.face({{x - lightW / 2, tailY - 0.06, -L - 0.006}, {x + lightW / 2, tailY - 0.06, -L - 0.006},
-            {x + lightW / 2, tailY + 0.06, -L - 0.006}, {x - lightW / 2, tailY + 0.06, -L - 0.006}},
-           kRearLight, {0, 0, -1});
+    m.face({{x - lightW / 2, tailY - 0.06, -L - kLift}, {x + lightW / 2, tailY - 0.06, -L - kLift},
+            {x + lightW / 2, tailY + 0.06, -L - kLift}, {x - lightW / 2, tailY + 0.06, -L - kLift}},
+           kRearLight, {0, 0, -1}, true);
   }
 
   // Bumpers across the nose and the tail.
   double bumper = std::max(0.12, h * 0.28);
-  m.box({-l.halfWidth * 1.02, l.bottom + 0.04, L - 0.2}, {l.halfWidth * 1.02, l.bottom + 0.04 + bumper, L + 0.06}, kTrim);
-  m.box({-l.halfWidth * 1.02, l.bottom + 0.04, -L - 0.06}, {l.halfWidth * 1.02, l.bottom + 0.04 + bumper, -L + 0.2}, kTrim);
+  m.box({-l.halfWidth * 1.02, l.bottom + 0.04, L - 0.2}, {l.halfWidth * 1.02, l.bottom + 0.04 + bumper, L + 0.06}, kTrim, true);
+  m.box({-l.halfWidth * 1.02, l.bottom + 0.04, -L - 0.06}, {l.halfWidth * 1.02, l.bottom + 0.04 + bumper, -L + 0.2}, kTrim, true);
 
   // Wheel arches: a dark half ring on each side over each wheel.
   const int segments = 6;
@@ -194,9 +210,9 @@ std::string CarBodyMesh(const CarLook& c) {
     for (double zc : {c.wheelBase / 2, -c.wheelBase / 2})
       for (int i = 0; i < segments; ++i) {
         double a0 = kPi * i / segments, a1 = kPi * (i + 1) / segments;
-        double x = side * (l.halfWidth + 0.004);
+        double x = side * (l.halfWidth + kLift);
         auto at = [&](double r, double a) { return Vec3{x, std::max(l.bottom, centreY + r * std::sin(a)), zc + r * std::cos(a)}; };
-        m.face({at(inner, a0), at(outer, a0), at(outer, a1), at(inner, a1)}, kUnderside, {static_cast<double>(side), 0, 0});
+        m.face({at(inner, a0), at(outer, a0), at(outer, a1), at(inner, a1)}, kUnderside, {static_cast<double>(side), 0, 0}, true);
       }
 
   if (c.shape == Shape::Coupe) {  // a rear wing on two posts
@@ -223,30 +239,30 @@ std::string CarCabinMesh(const CarLook& c) {
   double ys[4] = {base, roof, roof, base};
   auto at = [&](int i, int side) { return Vec3{side * (ys[i] == base ? bw : rw), ys[i], zs[i]}; };
   ColouredMesh m;
-  auto panel = [&](const std::vector<Vec3>& pts, const std::string& colour, double keep, const std::string& glass) {
-    Vec3 outward = Centroid(pts) - centre;
-    m.face(pts, colour, outward);
-    if (keep > 0) m.inset(pts, keep, glass, outward);
-  };
-  panel({at(0, -1), at(0, 1), at(1, 1), at(1, -1)}, c.paint, 0.86, kGlass);  // windscreen
-  panel({at(1, -1), at(1, 1), at(2, 1), at(2, -1)}, c.paint, 0, "");         // roof
-  panel({at(2, -1), at(2, 1), at(3, 1), at(3, -1)}, c.paint, 0.8, kGlass);   // rear window
+  auto outwardOf = [&](const std::vector<Vec3>& pts) { return Centroid(pts) - centre; };
+  auto window = [&](const std::vector<Vec3>& pts, double keep) { m.framed(pts, keep, c.paint, kGlass, outwardOf(pts)); };
+  window({at(0, -1), at(0, 1), at(1, 1), at(1, -1)}, 0.86);  // windscreen
+  std::vector<Vec3> roofPanel = {at(1, -1), at(1, 1), at(2, 1), at(2, -1)};
+  m.face(roofPanel, c.paint, outwardOf(roofPanel));
+  window({at(2, -1), at(2, 1), at(3, 1), at(3, -1)}, 0.8);  // rear window
   for (int side : {-1, 1}) {
     std::vector<Vec3> whole = {at(0, side), at(1, side), at(2, side), at(3, side)};
-    Vec3 outward = Centroid(whole) - centre;
-    m.face(whole, c.paint, outward);
     // Long cabins get two side windows with a pillar between them.
     double length = l.cabinFront - l.cabinRear;
     if (length < 1.6 || c.shape == Shape::Buggy) {
-      m.inset(whole, 0.78, kGlass, outward);
+      window(whole, 0.78);
       continue;
     }
     double split = (zs[1] + zs[2]) / 2;
     auto onRoof = [&](double z) { return Vec3{side * rw, roof, z}; };
     auto onBase = [&](double z) { return Vec3{side * bw, base, z}; };
-    double splitBase = split;  // the pillar stands upright
-    m.inset({at(0, side), at(1, side), onRoof(split + 0.06), onBase(splitBase + 0.06)}, 0.8, kGlass, outward);
-    m.inset({onBase(splitBase - 0.06), onRoof(split - 0.06), at(2, side), at(3, side)}, 0.8, kGlass, outward);
+    // The pillar stands upright; each window is framed on its own side of it.
+    std::vector<Vec3> pillar = {onBase(split + 0.06), onRoof(split + 0.06), onRoof(split - 0.06), onBase(split - 0.06)};
+    m.face(pillar, c.paint, outwardOf(whole));
+    std::vector<Vec3> front = {at(0, side), at(1, side), onRoof(split + 0.06), onBase(split + 0.06)};
+    std::vector<Vec3> rear = {onBase(split - 0.06), onRoof(split - 0.06), at(2, side), at(3, side)};
+    m.framed(front, 0.8, c.paint, kGlass, outwardOf(whole));
+    m.framed(rear, 0.8, c.paint, kGlass, outwardOf(whole));
   }
   if (c.shape == Shape::Buggy) {  // a roll bar behind the cabin
     double z = l.cabinRear - 0.12;
@@ -264,8 +280,8 @@ std::string CarBrakeLightsMesh(const CarLook& c) {
   ColouredMesh m;
   for (int side : {-1, 1}) {
     double x = side * (l.halfWidth - 0.06 - (lightW - 0.02) / 2);
-    m.face({{x - lightW / 2, tailY - 0.07, -L - 0.012}, {x + lightW / 2, tailY - 0.07, -L - 0.012},
-            {x + lightW / 2, tailY + 0.07, -L - 0.012}, {x - lightW / 2, tailY + 0.07, -L - 0.012}},
+    m.face({{x - lightW / 2, tailY - 0.07, -L - 2 * kLift}, {x + lightW / 2, tailY - 0.07, -L - 2 * kLift},
+            {x + lightW / 2, tailY + 0.07, -L - 2 * kLift}, {x - lightW / 2, tailY + 0.07, -L - 2 * kLift}},
            kBrakeLight, {0, 0, -1});
   }
   return m.text();

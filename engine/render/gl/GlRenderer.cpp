@@ -115,10 +115,17 @@ GlProgram& GlRenderer::skyProgram(unsigned features) {
   return *p;
 }
 
-unsigned GlRenderer::meshFeatures(const Material& m, bool lit, bool receivesShadows) const {
+unsigned GlRenderer::meshFeatures(const Material& m, bool lit, const Bounds* receiver) const {
   unsigned f = fog_.on ? kMeshFog : 0;
   if (m.worldScale > 0) f |= kMeshWorldUv;
-  if (lit) f |= kMeshLit | (receivesShadows ? shadowFeatures_ : 0);
+  if (!lit) return f;
+  f |= kMeshLit;
+  // The shadow taps only where a shadow can fall: the software rasteriser
+  // shades every pixel of a draw alike, whatever the shader's branches say.
+  if (receiver && shadowsOn_ && shadowMap_->reaches(*receiver)) {
+    f |= kMeshShadowed;
+    if (shadowMap_->reachedByMovingCaster(*receiver)) f |= kMeshMovingShadows;
+  }
   return f;
 }
 
@@ -135,8 +142,6 @@ void GlRenderer::useMeshProgram(unsigned features) {
   glUniform1i(p.uniform("uDynamicShadowMap"), 2);
   glUniformMatrix4fv(p.uniform("uWorldToShadow"), 1, GL_FALSE, m.worldToShadow.data());
   glUniformMatrix4fv(p.uniform("uWorldToDynamicShadow"), 1, GL_FALSE, m.worldToDynamicShadow.data());
-  glUniform1f(p.uniform("uShadowTexel"), m.shadowTexel);
-  glUniform1f(p.uniform("uDynamicShadowTexel"), m.dynamicShadowTexel);
   glUniform3f(p.uniform("uLightDirection"), m.lightDirection.x, m.lightDirection.y, m.lightDirection.z);
   glUniform3f(p.uniform("uLightColor"), m.light.r, m.light.g, m.light.b);
   glUniform3f(p.uniform("uAmbient"), m.ambient.r, m.ambient.g, m.ambient.b);
@@ -344,10 +349,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   // The frame's values, given to each mesh program as it first draws.
   ++frame_;
   fog_ = FogOf(settings, quality_.effects);
-  // With no moving caster near, its map is empty: its taps are saved.
-  shadowFeatures_ = shadows ? kMeshShadowed | (stats_.dynamicShadowCasters > 0 ? kMeshMovingShadows : 0u) |
-                                  (quality_.softShadows ? kMeshSoftShadows : 0u)
-                            : 0u;
+  shadowsOn_ = shadows;
   MeshFrame& frame = meshFrame_;
   frame.viewProjection = viewProjection;
   if (shadows) {
@@ -355,8 +357,6 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     const GlShadowMap::Map& dy = shadowMap_->dynamicMap();
     frame.worldToShadow = st.worldToMap;
     frame.worldToDynamicShadow = dy.worldToMap;
-    frame.shadowTexel = 1.0f / static_cast<float>(st.resolution);
-    frame.dynamicShadowTexel = 1.0f / static_cast<float>(dy.resolution);
   }
   frame.lightDirection = sun ? sun->transform().forward() : Vector3::down();
   frame.light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity}
@@ -371,8 +371,9 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   blended_.clear();
   const std::array<float, 9> identityNormal{1, 0, 0, 0, 1, 0, 0, 0, 1};
   auto add = [&](const GlMesh* mesh, const Material* material, const Matrix4& model, const std::array<float, 9>& normal,
-                 float distance, bool receivesShadows) {
-    Item item{mesh, material, model, normal, distance, meshFeatures(*material, material->shader == Shader::Lit, receivesShadows)};
+                 float distance, const Bounds& bounds, bool receivesShadows) {
+    Item item{mesh, material, model, normal, distance,
+              meshFeatures(*material, material->shader == Shader::Lit, receivesShadows ? &bounds : nullptr)};
     (material->blends() ? blended_ : opaque_).push_back(item);
   };
   for (const StaticBatches::Batch& b : batches) {
@@ -384,7 +385,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*b.mesh);
     if (!mesh) continue;
-    add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.receiveShadows);
+    add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.bounds, b.receiveShadows);
     ++stats_.batches;
   }
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
@@ -403,7 +404,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*f->mesh.get());
     if (!mesh) continue;
-    add(mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance, r->receiveShadows);
+    add(mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance, b,
+        r->receiveShadows);
   }
   // By program, then material, and near to far within one, so hidden pixels are rejected by depth before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
@@ -446,6 +448,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawn;
+    stats_.shadowed += (it.features & kMeshShadowed) ? 1 : 0;
+    stats_.movingShadowed += (it.features & kMeshMovingShadows) ? 1 : 0;
   };
   for (const Item& it : opaque_) draw(it);
   if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) {
@@ -499,7 +503,7 @@ void GlRenderer::drawParticles(const Camera& camera) {
     }
     stats_.particles += s->particleCount();
     const Material& m = s->material ? *s->material.get() : *fallback;
-    unsigned features = meshFeatures(m, false, false);
+    unsigned features = meshFeatures(m, false, nullptr);
     GlProgram& program = meshProgram(features);
     if (!program.valid()) continue;
     useMeshProgram(features);

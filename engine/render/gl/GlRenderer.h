@@ -63,6 +63,8 @@ class GlRenderer final : public Renderer {
     int batches = 0;        // merged static meshes drawn (each counts once in `drawn`)
     bool staticShadowsDrawn = false;  // the static casters' shadow map was drawn this frame
     int dynamicShadowCasters = 0;     // moving casters drawn into their shadow map
+    int shadowed = 0;                 // draws that took the shadow taps
+    int movingShadowed = 0;           // of them, those that took the moving casters' map too
     int sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D view
   };
   const Stats& stats() const { return stats_; }
@@ -81,7 +83,6 @@ class GlRenderer final : public Renderer {
   // The frame's values every mesh program takes.
   struct MeshFrame {
     Matrix4 viewProjection, worldToShadow, worldToDynamicShadow;
-    float shadowTexel = 0, dynamicShadowTexel = 0;
     Vector3 lightDirection, eye;
     Color light, ambient;
   };
@@ -94,7 +95,8 @@ class GlRenderer final : public Renderer {
   // Compiled on first use (a failure is logged once and the program stays invalid).
   GlProgram& meshProgram(unsigned features);
   GlProgram& skyProgram(unsigned features);
-  unsigned meshFeatures(const Material& m, bool lit, bool receivesShadows) const;
+  // `receiver`: the world bounds of a surface that takes shadows, or null.
+  unsigned meshFeatures(const Material& m, bool lit, const Bounds* receiver) const;
   // Binds a valid mesh program, giving it the frame's values the first time in a frame.
   void useMeshProgram(unsigned features);
   void drawScene(const Camera& camera, int width, int height);
@@ -115,7 +117,7 @@ class GlRenderer final : public Renderer {
   uint64_t frame_ = 0;
   MeshFrame meshFrame_;
   Fog fog_;
-  unsigned shadowFeatures_ = 0;
+  bool shadowsOn_ = false;  // this frame
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;

@@ -25,7 +25,6 @@ std::string MeshDefines(unsigned features) {
   static const std::pair<unsigned, const char*> names[] = {{kMeshLit, "LIT"},
                                                             {kMeshShadowed, "SHADOWED"},
                                                             {kMeshMovingShadows, "MOVING_SHADOWS"},
-                                                            {kMeshSoftShadows, "SOFT_SHADOWS"},
                                                             {kMeshWorldUv, "WORLD_UV"},
                                                             {kMeshFog, "FOG"}};
   return Defines(names, features);
@@ -72,7 +71,7 @@ void main() {
 // Each switch is compiled in or out (see MeshDefines): LIT, lit by the sun
 // and the ambient light (else colour × texture only); SHADOWED, a lit surface
 // taking the sun's static casters' map, with MOVING_SHADOWS the moving
-// casters' map too, with SOFT_SHADOWS four taps a map instead of one;
+// casters' map too;
 // WORLD_UV, the texture laid in world space; FOG, uFog = density, height
 // falloff, most; uFogStart the clear metres round the camera.
 const char* const kMeshFragment = R"(
@@ -91,10 +90,8 @@ uniform vec3 uAmbient;
 in vec3 vShadowPosition;
 in vec3 vDynamicShadowPosition;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 #ifdef MOVING_SHADOWS
 uniform highp sampler2DShadow uDynamicShadowMap;
-uniform float uDynamicShadowTexel;
 #endif
 #endif
 #ifdef WORLD_UV
@@ -108,28 +105,19 @@ uniform vec3 uFogColor;
 #endif
 layout(location = 0) out vec4 fragColor;
 #ifdef SHADOWED
-// How much of the sun a map lets reach a point: four filtered comparisons
-// half a texel apart (a tent over 3 × 3 texels) or one, fading out towards
-// the map's edge. The fade follows the smaller square of the two maps, so
-// both end together.
-float sunlight(highp sampler2DShadow map, vec3 p, float texel, float edge) {
-  // A real branch: the blocks of pixels beyond the shadows' reach skip the taps.
+// How much of the sun a map lets reach a point: one filtered comparison (a
+// texel's soft edge), fading out towards the map's edge. The fade follows the
+// smaller square of the two maps, so both end together.
+float sunlight(highp sampler2DShadow map, vec3 p, float edge) {
   if (edge >= 1.0 || p.z >= 1.0) return 1.0;
-#ifdef SOFT_SHADOWS
-  float h = texel * 0.5;
-  float s = 0.25 * (texture(map, vec3(p.xy + vec2(-h, -h), p.z)) + texture(map, vec3(p.xy + vec2(h, -h), p.z)) +
-                    texture(map, vec3(p.xy + vec2(-h, h), p.z)) + texture(map, vec3(p.xy + vec2(h, h), p.z)));
-#else
-  float s = texture(map, p);  // one filtered comparison: a texel's soft edge
-#endif
-  return mix(s, 1.0, smoothstep(0.85, 1.0, edge));
+  return mix(texture(map, p), 1.0, smoothstep(0.85, 1.0, edge));
 }
 float sunlight() {
   vec3 d = vDynamicShadowPosition;
   float edge = max(abs(d.x - 0.5), abs(d.y - 0.5)) * 2.0;
-  float s = sunlight(uShadowMap, vShadowPosition, uShadowTexel, edge);
+  float s = sunlight(uShadowMap, vShadowPosition, edge);
 #ifdef MOVING_SHADOWS
-  s = min(s, sunlight(uDynamicShadowMap, d, uDynamicShadowTexel, edge));
+  s = min(s, sunlight(uDynamicShadowMap, d, edge));
 #endif
   return s;
 }

@@ -13,14 +13,13 @@ std::string WithHeader(const char* body, Dialect dialect, bool fragment, const s
 // chosen by a uniform at run time, so a surface pays only for what it uses:
 // on a software rasteriser a branch on a uniform still costs its tests and
 // masks and keeps the code of both sides. Shadow switches count only with
-// kMeshLit (the last two only with kMeshShadowed).
+// kMeshLit (the moving one only with kMeshShadowed).
 inline constexpr unsigned kMeshLit = 1;            // lit by the sun and the ambient light
 inline constexpr unsigned kMeshShadowed = 2;       // takes the sun's shadow from the static casters' map
 inline constexpr unsigned kMeshMovingShadows = 4;  // and from the moving casters' map
-inline constexpr unsigned kMeshSoftShadows = 8;    // four taps a map instead of one
-inline constexpr unsigned kMeshWorldUv = 16;       // the texture laid in world space
-inline constexpr unsigned kMeshFog = 32;           // distance fog
-inline constexpr unsigned kMeshFeatureCombinations = 64;
+inline constexpr unsigned kMeshWorldUv = 8;        // the texture laid in world space
+inline constexpr unsigned kMeshFog = 16;           // distance fog
+inline constexpr unsigned kMeshFeatureCombinations = 32;
 // The #define lines that switch `features` on in kMeshVertex and kMeshFragment.
 std::string MeshDefines(unsigned features);
 

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlShadowMap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/LiveList.h"
@@ -101,6 +102,23 @@ void GlShadowMap::end() {
   glDisable(GL_CULL_FACE);
 }
 
+GlShadowMap::Footprint GlShadowMap::FootprintOf(const Map& map, const Bounds& b) {
+  Vector3 c = map.box.viewProjection.MultiplyPoint(b.center);
+  return {c.x, c.y, b.extents.magnitude() / map.box.radius};
+}
+
+bool GlShadowMap::reaches(const Bounds& b) const {
+  Footprint f = FootprintOf(dynamic_, b);
+  return std::fabs(f.x) <= 1 + f.radius && std::fabs(f.y) <= 1 + f.radius;
+}
+
+bool GlShadowMap::reachedByMovingCaster(const Bounds& b) const {
+  Footprint f = FootprintOf(dynamic_, b);
+  return std::any_of(movingCasters_.begin(), movingCasters_.end(), [&](const Footprint& c) {
+    return std::fabs(f.x - c.x) <= f.radius + c.radius && std::fabs(f.y - c.y) <= f.radius + c.radius;
+  });
+}
+
 bool GlShadowMap::draw(const Map& map, const Matrix4& model, const Bounds& b, const GlMesh* mesh, GLint mvp) {
   // Outside the square seen from the light, or beyond its far side: no shadow lands in the box.
   float radius = b.extents.magnitude();
@@ -142,7 +160,7 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
 
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
   begin(dynamic_, view);
-  int dynamic = 0;
+  movingCasters_.clear();
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
     MeshFilter* f = r->filter();
     if (r->isStatic || !r->castShadows || !f || !f->mesh || !CastsShadow(r->material ? *r->material.get() : *fallback)) continue;
@@ -150,11 +168,11 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
     Matrix4 model = Matrix4::TRS(t.position(), t.rotation(), t.lossyScale());
     Bounds b = r->worldBounds(model);
     if (Vector3::Distance(eye, b.center) - b.extents.magnitude() > camera.cullDistance(r->gameObject().layer)) continue;
-    dynamic += draw(dynamic_, model, b, Upload(*f->mesh.get()), mvp);
+    if (draw(dynamic_, model, b, Upload(*f->mesh.get()), mvp)) movingCasters_.push_back(FootprintOf(dynamic_, b));
   }
   end();
-  dynamicDrawn_ = dynamic;
-  return drawn + dynamic;
+  dynamicDrawn_ = static_cast<int>(movingCasters_.size());
+  return drawn + dynamicDrawn_;
 }
 
 }  // namespace ca::gl

@@ -55,13 +55,24 @@ class GlShadowMap {
   // What the last render() drew: whether the static map, and how many moving casters.
   bool staticDrawnLastTime() const { return staticDrawn_; }
   int dynamicDrawnLastTime() const { return dynamicDrawn_; }
+  // After render(), for a receiver's world bounds: whether any shadow can
+  // fall on it (the view's square, where they fade out), and whether a moving
+  // caster's can (seen from the light, a shadow lies over its caster).
+  bool reaches(const Bounds& worldBounds) const;
+  bool reachedByMovingCaster(const Bounds& worldBounds) const;
 
  private:
   void begin(Map& map, const ShadowBox& box);
   void end();
   bool draw(const Map& map, const Matrix4& model, const Bounds& worldBounds, const GlMesh* mesh, GLint mvp);
 
+  struct Footprint {
+    float x, y, radius;  // seen from the light, in the map's -1..1
+  };
+  static Footprint FootprintOf(const Map& map, const Bounds& worldBounds);
+
   std::unique_ptr<GlProgram> depth_;
+  std::vector<Footprint> movingCasters_;  // of the last render()
   Map static_, dynamic_;
   bool ok_ = false;
   bool staticValid_ = false;
