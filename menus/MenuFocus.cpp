@@ -1,5 +1,6 @@
 #include "menus/MenuFocus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -16,7 +17,9 @@ namespace ca {
 CA_REGISTER_COMPONENT(MenuFocus)
 
 void MenuFocus::DeclareSchema(SchemaBuilder<MenuFocus>& s) {
-  s.field("focusFrame", &MenuFocus::focusFrame).field("framePadding", &MenuFocus::framePadding);
+  s.field("focusFrame", &MenuFocus::focusFrame)
+      .field("framePadding", &MenuFocus::framePadding)
+      .field("onlyWhileShown", &MenuFocus::onlyWhileShown);
 }
 
 std::vector<MenuFocus::Candidate> MenuFocus::reachable() const {
@@ -67,7 +70,14 @@ const C* Next(const std::vector<C>& all, const C* from, Vector2 dir) {
 }  // namespace
 
 void MenuFocus::Update() {
-  if (Input::touchCount() > 0) focused_ = Ref<GameObject>();
+  bool shown = onlyWhileShown.empty() ||
+               std::any_of(onlyWhileShown.begin(), onlyWhileShown.end(),
+                           [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); });
+  if (Input::touchCount() > 0 || !shown) focused_ = Ref<GameObject>();
+  if (!shown) {
+    placeFrame(nullptr);
+    return;
+  }
   std::vector<Candidate> all = reachable();
   const Candidate* current = nullptr;
   for (const Candidate& c : all)

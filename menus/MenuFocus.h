@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -18,6 +20,10 @@ class MenuFocus : public Behaviour {
  public:
   Ref<GameObject> focusFrame;
   float framePadding = 6;  // canvas units around the control
+  // When set, the focus works only while one of these is shown (the race's
+  // result, revive and pause panels), so the rest of the time the arrow keys
+  // only drive.
+  std::vector<Ref<GameObject>> onlyWhileShown;
 
   void Update() override;
   GameObject* focused() const { return focused_.get(); }

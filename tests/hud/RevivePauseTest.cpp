@@ -1,5 +1,7 @@
 // The revive offer and the pause menu on the real race scene: they slow the
 // run a thousandfold in silence, and each way out restores time and sound.
+#include <set>
+
 #include "engine/base/EngineSystem.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeyCode.h"
@@ -8,6 +10,7 @@
 #include "hud/BackController.h"
 #include "hud/PauseMenuManager.h"
 #include "hud/ReviveMenuManager.h"
+#include "menus/MenuFocus.h"
 #include "RealRace.h"
 #include "vehicles/VehicleSpawner.h"
 
@@ -26,22 +29,45 @@ class RevivePause : public RealRace {
   }
   void Tap(const std::string& button) { Get<Button>(button).Click(); }
   // Keys go down at the start of a frame, as the platform's input does.
-  struct EscapeKey : EngineSystem {
+  struct KeyPress : EngineSystem {
+    KeyCode code = KeyCode::Escape;
     int frames = 0;  // down for one frame, then up
     int rank() const override { return SystemRank::Devices; }
     void frameStart() override {
-      if (frames == 2) Input::SetKey(KeyCode::Escape, true);
-      if (frames == 1) Input::SetKey(KeyCode::Escape, false);
+      if (frames == 2) Input::SetKey(code, true);
+      if (frames == 1) Input::SetKey(code, false);
       if (frames > 0) --frames;
     }
   };
-  void PressEscape() {
-    EscapeKey key;
+  void Press(KeyCode code) {
+    KeyPress key;
+    key.code = code;
     key.frames = 2;
     engine->addSystem(&key);
     Frame();
     Frame();
     engine->removeSystem(&key);
+  }
+  void PressEscape() { Press(KeyCode::Escape); }
+  MenuFocus& Focus() { return Get<MenuFocus>("FocusCanvas"); }
+  std::string Framed() { return Focus().focused() ? PathOf(*Focus().focused()) : std::string("nothing"); }
+  // Every control the arrow keys reach from the first press on.
+  std::set<std::string> Reachable() {
+    std::set<std::string> reached;
+    for (KeyCode code : {KeyCode::DownArrow, KeyCode::DownArrow, KeyCode::DownArrow, KeyCode::UpArrow,
+                         KeyCode::UpArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::LeftArrow,
+                         KeyCode::LeftArrow, KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::RightArrow}) {
+      Press(code);
+      if (Focus().focused()) reached.insert(Framed());
+    }
+    return reached;
+  }
+  // Moves the focus up or down onto a control and presses Return there.
+  void PressWithKeys(const std::string& control) {
+    for (int i = 0; i < 6 && Framed() != control; ++i) Press(KeyCode::DownArrow);
+    for (int i = 0; i < 6 && Framed() != control; ++i) Press(KeyCode::UpArrow);
+    ASSERT_EQ(Framed(), control);
+    Press(KeyCode::Return);
   }
 };
 
@@ -126,6 +152,40 @@ TEST_F(RevivePause, EscapePausesARunningRaceAndResumesAPausedOne) {
   PressEscape();
   EXPECT_FALSE(Active(kPause)) << "an ended run has its own screens";
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Crash_Arena_Env");
+}
+
+// A keyboard player reaches and presses every button of the pause menu, the
+// revive offer and the result screen with the arrow keys and Return, under a
+// frame drawn over everything; while the car drives the arrows only steer.
+TEST_F(RevivePause, TheArrowKeysAndReturnWorkThePanelsButLeaveTheDrivingHudAlone) {
+  Load(Mode::LEVEL, 2, AdAnswer::Refuse);
+  Run(0.5f);
+  Press(KeyCode::DownArrow);
+  Press(KeyCode::Return);
+  EXPECT_EQ(Framed(), "nothing") << "the HUD's buttons are out of the arrows' way";
+  EXPECT_FALSE(Active("FocusCanvas/Frame"));
+  EXPECT_FALSE(Active(kPause));
+
+  PressEscape();
+  ASSERT_TRUE(Active(kPause));
+  EXPECT_EQ(Reachable(), (std::set<std::string>{"HUD/PauseMenu/Resume", "HUD/PauseMenu/Retry", "HUD/PauseMenu/Menu"}));
+  EXPECT_TRUE(Active("FocusCanvas/Frame"));
+  PressWithKeys("HUD/PauseMenu/Resume");
+  EXPECT_FALSE(Active(kPause));
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_FALSE(Active("FocusCanvas/Frame")) << "no frame is left over the road";
+
+  Lose();
+  EXPECT_EQ(Reachable(), (std::set<std::string>{"HUD/RevivePanel/Watch", "HUD/RevivePanel/GiveUp"}));
+  PressWithKeys("HUD/RevivePanel/GiveUp");
+  EXPECT_FALSE(Active(kRevive));
+  ASSERT_TRUE(Active("HUD/ResultPanel/Card/Failed"));
+  std::set<std::string> reached = Reachable();
+  for (const char* button : {"HUD/ResultPanel/Card/Retry", "HUD/ResultPanel/Card/Menu"})
+    EXPECT_TRUE(reached.count(button)) << button << " is out of the keys' reach";
+  PressWithKeys("HUD/ResultPanel/Card/Menu");
+  Frame();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "UIScene");
 }
 
 TEST_F(RevivePause, WithoutAPauseMenuTheBackKeyLoadsTheMenuScene) {
