@@ -57,6 +57,27 @@ void EncodeDecodeDefaultRecord(benchmark::State& state) {
 }
 BENCHMARK(EncodeDecodeDefaultRecord);
 
+// Each half on its own, and reading through the object graph as files of
+// other layouts are read.
+void EncodeDefaultRecord(benchmark::State& state) {
+  const ca::PlayerDataSerializeable& record = DefaultRecord();
+  for (auto _ : state) benchmark::DoNotOptimize(ca::save::SaveCodec::Encode(record));
+}
+BENCHMARK(EncodeDefaultRecord);
+
+void DecodeDefaultRecord(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = ca::save::SaveCodec::Encode(DefaultRecord());
+  for (auto _ : state) benchmark::DoNotOptimize(ca::save::SaveCodec::Decode<ca::PlayerDataSerializeable>(bytes));
+}
+BENCHMARK(DecodeDefaultRecord);
+
+void DecodeDefaultRecordThroughTheGraph(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = ca::save::SaveCodec::Encode(DefaultRecord());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ca::save::SaveCodec::Decode<ca::PlayerDataSerializeable>(ca::save::SaveCodec::Parse(bytes)));
+}
+BENCHMARK(DecodeDefaultRecordThroughTheGraph);
+
 // Written as the formatter's file stream writes (created or truncated, not
 // flushed to the disk), read back as the stores read.
 void EncodeDecodeDefaultRecordThroughAFile(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "core/nrbf/NrbfWriter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <bit>
 #include <cstring>
@@ -42,29 +43,14 @@ std::vector<uint8_t> NrbfWriter::Description(const ClassLayout& layout) {
   return w.take();
 }
 
-void NrbfWriter::classWithId(int32_t id, int32_t metadataId) {
-  record(RecordType::ClassWithId);
-  int32(id);
-  int32(metadataId);
-}
-
 NrbfWriter::NrbfWriter() : out_(4096) {}
 
-void NrbfWriter::single(float v) {
-  int32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  int32(bits);
-}
+void NrbfWriter::grow(size_t n) { out_.resize(std::max(2 * out_.size(), used_ + n)); }
 
 void NrbfWriter::string(int32_t id, std::string_view s) {
   record(RecordType::BinaryObjectString);
   int32(id);
   text(s);
-}
-
-void NrbfWriter::reference(int32_t id) {
-  record(RecordType::MemberReference);
-  int32(id);
 }
 
 void NrbfWriter::nulls(int32_t count) {

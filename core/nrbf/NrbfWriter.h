@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,16 +26,23 @@ class NrbfWriter {
   // SystemClassWithMembersAndTypes) record: name, members, types, library.
   static std::vector<uint8_t> Description(const ClassLayout& layout);
   // A later object of a class described by object `metadataId`.
-  void classWithId(int32_t id, int32_t metadataId);
+  void classWithId(int32_t id, int32_t metadataId) {
+    record(RecordType::ClassWithId);
+    int32(id);
+    int32(metadataId);
+  }
   void int32(int32_t v) {
     auto u = static_cast<uint32_t>(v);
     if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);  // the format is little-endian
     std::memcpy(room(4), &u, 4);
   }
   void boolean(bool v) { u8(v ? 1 : 0); }
-  void single(float v);
+  void single(float v) { int32(std::bit_cast<int32_t>(v)); }
   void string(int32_t id, std::string_view text);
-  void reference(int32_t id);
+  void reference(int32_t id) {
+    record(RecordType::MemberReference);
+    int32(id);
+  }
   // `count` null array slots: one ObjectNull, or one run record.
   void nulls(int32_t count);
   // The start of a single array of a game class; its elements follow.
@@ -55,11 +61,14 @@ class NrbfWriter {
  private:
   // `n` more bytes at the end, to be filled.
   uint8_t* room(size_t n) {
-    if (out_.size() - used_ < n) out_.resize(std::max(2 * out_.size(), used_ + n));
+    if (out_.size() - used_ < n) [[unlikely]]
+      grow(n);
     uint8_t* at = out_.data() + used_;
     used_ += n;
     return at;
   }
+  // Out of line, so that room() stays small enough to inline.
+  void grow(size_t n);
   void record(RecordType t) { u8(static_cast<uint8_t>(t)); }
   void u8(uint8_t v) { *room(1) = v; }
   void append(std::span<const uint8_t> bytes) {

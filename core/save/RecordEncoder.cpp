@@ -37,12 +37,12 @@ int32_t RecordEncoder::later(const void* object, void (*write)(RecordEncoder&, c
 }
 
 void RecordEncoder::describe(int32_t id, const nrbf::ClassLayout& layout, std::span<const uint8_t> description) {
-  for (const auto& [described, by] : described_)
-    if (described == &layout) {
-      w_.classWithId(id, by);
+  for (size_t i = 0; i < describedCount_; ++i)
+    if (described_[i].first == &layout) {
+      w_.classWithId(id, described_[i].second);
       return;
     }
-  described_.push_back({&layout, id});
+  if (describedCount_ < described_.size()) described_[describedCount_++] = {&layout, id};  // else described again: still valid
   w_.classWithMembersAndTypes(id, layout, description);
 }
 

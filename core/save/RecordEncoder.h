@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,10 +20,7 @@ namespace ca::save {
 // items: the capacity it grew to and one change per item.
 class RecordEncoder {
  public:
-  RecordEncoder() {
-    pending_.reserve(32);
-    described_.reserve(8);
-  }
+  RecordEncoder() { pending_.reserve(32); }
 
   template <class T>
   std::vector<uint8_t> encode(const T& root) {
@@ -103,7 +101,9 @@ class RecordEncoder {
   int32_t nextId_ = 1;
   bool libraryAnnounced_ = false;
   std::vector<Pending> pending_;
-  std::vector<std::pair<const nrbf::ClassLayout*, int32_t>> described_;  // class -> the object that describes it
+  // Class -> the object that describes it; the file classes are few.
+  std::array<std::pair<const nrbf::ClassLayout*, int32_t>, 16> described_{};
+  size_t describedCount_ = 0;
   std::map<std::string, int32_t> strings_;  // text -> its string object
   std::optional<std::string> lastString_;   // the last object looked up, when it was a string
 };

@@ -12,6 +12,8 @@ namespace ca {
 // one switched on. Paths in that file start at the roots of the object's
 // scene. Placed last on its object, so the object's own components wake first,
 // then these children. A file that does not load is logged and adds nothing.
+// A copy made by Instantiate before the object woke would build the part under
+// itself with paths still naming the original's place: copy woken objects.
 class LazyChildren : public Component {
   CA_COMPONENT(LazyChildren)
  public:

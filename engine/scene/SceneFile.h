@@ -23,6 +23,8 @@ class SceneFile {
   // The scene's root nodes, prefabs expanded. Throws SceneError.
   nlohmann::json loadScene(const std::string& sceneName);
   std::filesystem::path scenePath(const std::string& sceneName) const;
+  // Objects of the last loadScene, prefabs expanded.
+  size_t objectsLoaded() const { return objects_; }
   // A JSON file of the content (see ReadJsonFile); every failure is a
   // SceneError naming the file and the place in it.
   static nlohmann::json ReadJson(const std::filesystem::path& file);

@@ -114,13 +114,28 @@ void SceneManager::loadNow(const std::string& name) {
 void SceneManager::BuildChildren(GameObject& parent, const std::string& part) {
   if (!current_) throw SceneError("scene part \"" + part + "\": no scene manager to read it");
   SceneManager& m = *current_;
-  std::vector<GameObject*> children =
-      SceneBuilder(m.store_, m.files_.scenePath(part).string(), parent.sceneHandle()).build(m.files_.loadScene(part), &parent);
+  if (m.partBuilding_)
+    throw SceneError("scene part \"" + part + "\" would be built inside scene part \"" + *m.partBuilding_ +
+                     "\": parts do not nest");
+  nlohmann::json nodes = m.files_.loadScene(part);
+  size_t objects = m.files_.objectsLoaded();
+  if (m.partObjects_ + objects > SceneFile::kMaxObjects)
+    throw SceneError("scene part \"" + part + "\": its " + std::to_string(objects) + " objects would take the scene's parts over " +
+                     std::to_string(SceneFile::kMaxObjects));
+  m.partObjects_ += objects;
+  struct Building {
+    SceneManager& m;
+    ~Building() { m.partBuilding_ = nullptr; }
+  } building{m};
+  m.partBuilding_ = &part;
+  std::vector<GameObject*> children = SceneBuilder(m.store_, m.files_.scenePath(part).string(), parent.sceneHandle()).build(nodes, &parent);
+  nodes = nlohmann::json();  // the file's tree goes before the children wake and build what they need
   SceneBuilder::CommitChildren(m.store_, parent, children);
 }
 
 void SceneManager::switchTo(Request& r) {
   store_.destroySceneObjects(active_.handle);
+  partObjects_ = 0;
   active_ = {r.name, buildIndexOf(r.name), r.handle};
   store_.setActiveSceneHandle(r.handle);
   std::vector<GameObject*> roots = std::move(r.built);

@@ -57,6 +57,9 @@ class SceneManager {
   // Builds the objects of scene file `part` (a scene of its own, its paths
   // starting at the roots of `parent`'s scene) as children of `parent`, and
   // wakes them if `parent` is active. Throws SceneError, leaving nothing behind.
+  // Parts do not nest (one building while another builds is refused, so a part
+  // cannot build itself without end), and the parts of one scene hold at most
+  // SceneFile::kMaxObjects objects together.
   static void BuildChildren(GameObject& parent, const std::string& part);
   void frameEnd();
   int activeHandle() const { return active_.handle; }
@@ -89,6 +92,8 @@ class SceneManager {
   int nextHandle_ = 2;  // 0 is the persistent set, 1 the scene before any load
   std::optional<std::vector<std::string>> buildOrder_;
   std::optional<Request> request_;
+  const std::string* partBuilding_ = nullptr;  // the part BuildChildren is building
+  size_t partObjects_ = 0;                     // built from parts since the scene switched
 };
 
 }  // namespace ca

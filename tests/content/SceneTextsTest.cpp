@@ -3,6 +3,8 @@
 // exists. Figures and symbols (a price, "<", "II") need no entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,8 +44,16 @@ void Check(const json& object, const std::string& path, std::vector<std::string>
 }
 
 TEST(SceneTexts, EveryWordThePlayerReadsInBothScenesComesFromTheStringTable) {
-  for (const char* scene : {"UIScene", "Crash_Arena_Env"}) {
-    std::ifstream in(std::string(CA_CONTENT_DIR) + "/scenes/" + scene + ".json");
+  const std::filesystem::path scenes = std::filesystem::path(CA_CONTENT_DIR) / "scenes";
+  std::vector<std::filesystem::path> files = {scenes / "UIScene.json", scenes / "Crash_Arena_Env.json"};
+  // The race scene's courses, each in a scene part of its own.
+  std::vector<std::filesystem::path> parts;
+  for (const auto& entry : std::filesystem::directory_iterator(scenes / "Crash_Arena_Env")) parts.push_back(entry.path());
+  std::sort(parts.begin(), parts.end());
+  EXPECT_GE(parts.size(), 30u);
+  files.insert(files.end(), parts.begin(), parts.end());
+  for (const std::filesystem::path& scene : files) {
+    std::ifstream in(scene);
     json j = json::parse(in);
     std::vector<std::string> problems;
     for (const json& o : j["objects"]) Check(o, o.value("name", "?"), problems);

@@ -267,4 +267,30 @@ TEST_F(SceneTest, ALazyPartThatDoesNotLoadIsLoggedAndAddsNothing) {
   }
 }
 
+// Parts are scene content like any other: one that names itself, or parts
+// that would together outgrow a scene, stop with a logged error.
+TEST_F(SceneTest, LazyPartsDoNotNestAndTheScenesPartsHaveABound) {
+  content.scene("S/Self", R"({"objects": [{"name": "Inner", "components": [{"type": "LazyChildren", "file": "S/Self"}]}]})");
+  content.scene("S", R"({"objects": [{"name": "Course", "components": [{"type": "LazyChildren", "file": "S/Self"}]}]})");
+  {
+    LogCapture log;
+    engine->scenes().loadNow("S");
+    EXPECT_TRUE(log.contains("scene part \"S/Self\" would be built inside scene part \"S/Self\": parts do not nest"));
+    GameObject* inner = GameObject::Find("Course/Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->transform().childCount(), 0);
+  }
+  // Two copies of a part of 60,000 objects would make 120,000: the second is refused.
+  std::string many = R"({"objects": [)";
+  for (int i = 0; i < 60000; ++i) many += std::string(i ? "," : "") + R"({"name": "o"})";
+  content.scene("S/Many", many + "]}");
+  content.scene("S", R"({"objects": [{"name": "A", "components": [{"type": "LazyChildren", "file": "S/Many"}]},
+                                      {"name": "B", "components": [{"type": "LazyChildren", "file": "S/Many"}]}]})");
+  LogCapture log;
+  engine->scenes().loadNow("S");
+  EXPECT_EQ(GameObject::Find("A")->transform().childCount(), 60000);
+  EXPECT_EQ(GameObject::Find("B")->transform().childCount(), 0);
+  EXPECT_TRUE(log.contains("scene part \"S/Many\": its 60000 objects would take the scene's parts over 100000"));
+}
+
 }  // namespace
