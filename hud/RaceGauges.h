@@ -7,6 +7,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/SchemaBuilder.h"
 #include "engine/ui/Text.h"
+#include "hud/LapMeter.h"
 
 namespace ca {
 
@@ -36,8 +37,7 @@ class RaceGauges final : public Behaviour {
   static void set(const Ref<Text>& label, const std::string& text);
 
   bool lapRace_ = false;
-  Vector3 lapLine_;
-  std::vector<Vector3> path_;
+  LapMeter lap_;
 };
 
 }  // namespace ca

@@ -114,24 +114,33 @@ void BodySync::syncBodies(float dt) {
 }
 
 // Static colliders that moved, and children that moved in their bodies.
+// Most stand still: their pose is worked out again only once something
+// that places them changed, and then the same parents are the same chain.
 void BodySync::syncColliders() {
-  static std::vector<double> key;
   for (Collider* c : registry_.colliders) {
-    if (ParentChainKey(c->transform()) != c->physics().chainKey) {
+    Collider::Physics& ph = c->physics();
+    const Transform* stop = ph.object || !ph.host ? nullptr : &ph.host->transform();
+    bool placedAsBefore = ph.placedChainKey == ph.chainKey && ph.placedBy.same(c->transform(), stop);
+    if (!placedAsBefore && ParentChainKey(c->transform()) != ph.chainKey) {
       registry_.structureDirty = true;  // re-parented: attach again
       continue;
     }
-    if (c->physics().object)
-      updateStandalone(*c, key);
-    else if (c->physics().childIndex >= 0 && c->physics().host)
-      updateChild(*c, key);
+    if (ph.object)
+      updateStandalone(*c, placedAsBefore);
+    else if (ph.childIndex >= 0 && ph.host)
+      updateChild(*c, placedAsBefore);
   }
 }
 
-void BodySync::updateStandalone(Collider& c, std::vector<double>& key) {
-  Pose pose = WorldPose(c.transform());
-  c.shapeKey(pose.scale, key);
-  if (key != c.physics().builtKey || (c.physics().host != nullptr) != bool(c.physics().object->getUserIndex() & PhysicsWorld::kHasBody)) {
+void BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
+  Collider::Physics& ph = c.physics();
+  if (!placedAsBefore) {
+    ph.placedPose = WorldPose(c.transform());
+    ph.placedBy.record(c.transform(), nullptr);
+    ph.placedChainKey = ph.chainKey;
+  }
+  Pose pose = ph.placedPose;
+  if (!c.keyMatches(pose.scale, ph.builtKey) || (ph.host != nullptr) != bool(ph.object->getUserIndex() & PhysicsWorld::kHasBody)) {
     builder_.detach(c);
     registry_.structureDirty = true;
     return;
@@ -146,12 +155,17 @@ void BodySync::updateStandalone(Collider& c, std::vector<double>& key) {
   c.physics().lastPose = pose;
 }
 
-void BodySync::updateChild(Collider& c, std::vector<double>& key) {
-  Rigidbody& b = *c.physics().host;
-  Pose rel = PoseRelativeTo(c.transform(), b.transform());
+void BodySync::updateChild(Collider& c, bool placedAsBefore) {
+  Collider::Physics& ph = c.physics();
+  Rigidbody& b = *ph.host;
+  if (!placedAsBefore) {
+    ph.placedPose = PoseRelativeTo(c.transform(), b.transform());
+    ph.placedBy.record(c.transform(), &b.transform());
+    ph.placedChainKey = ph.chainKey;
+  }
+  Pose rel = ph.placedPose;
   Pose in = InBody(rel, b.physics().writtenPose.scale);
-  c.shapeKey(in.scale, key);
-  if (key != c.physics().builtKey) {
+  if (!c.keyMatches(in.scale, ph.builtKey)) {
     world_.markDirty(b);
     return;
   }

@@ -25,8 +25,8 @@ class BodySync {
  private:
   void syncBodies(float dt);
   void syncColliders();
-  void updateStandalone(Collider& c, std::vector<double>& key);
-  void updateChild(Collider& c, std::vector<double>& key);
+  void updateStandalone(Collider& c, bool placedAsBefore);
+  void updateChild(Collider& c, bool placedAsBefore);
   void refreshLayer(btCollisionObject& o, int layer);
   void recoverNonFinite(Rigidbody& rb);
   btDiscreteDynamicsWorld& bullet();

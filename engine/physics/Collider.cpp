@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
@@ -26,9 +28,23 @@ void Collider::OnDisable() { PhysicsWorld::Get().remove(*this); }
 
 void Collider::OnDestroy() { PhysicsWorld::Get().colliderDestroyed(*this); }
 
+namespace {
+constexpr size_t kCommonKey = 6;  // the values every collider's key starts with
+}  // namespace
+
 void Collider::shapeKey(Vector3 scale, std::vector<double>& key) const {
   key.assign({scale.x, scale.y, scale.z, isTrigger ? 1.0 : 0.0, friction, bounciness});
   describeShape(key);
+}
+
+bool Collider::keyMatches(Vector3 scale, const std::vector<double>& key) const {
+  if (key.size() < kCommonKey || key[0] != scale.x || key[1] != scale.y || key[2] != scale.z ||
+      key[3] != (isTrigger ? 1.0 : 0.0) || key[4] != friction || key[5] != bounciness)
+    return false;
+  static std::vector<double> shape;
+  shape.clear();
+  describeShape(shape);
+  return std::equal(shape.begin(), shape.end(), key.begin() + kCommonKey, key.end());
 }
 
 void Collider::shapePlacement(const Pose& pose, Vector3& position, Quaternion& rotation) const {

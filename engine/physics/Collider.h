@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SchemaBuilder.h"
+#include "engine/physics/PlacedBy.h"
 #include "engine/physics/Pose.h"
 
 class btCollisionObject;
@@ -44,6 +45,8 @@ class Collider : public Behaviour {
   virtual bool isConcave() const { return false; }
   // Everything the Bullet side of the collider depends on, into `key`.
   void shapeKey(Vector3 scale, std::vector<double>& key) const;
+  // Whether that is still `key`.
+  bool keyMatches(Vector3 scale, const std::vector<double>& key) const;
   // Placement of the shape (centre applied) for a world or body-relative pose.
   void shapePlacement(const Pose& pose, Vector3& position, Quaternion& rotation) const;
 
@@ -58,6 +61,12 @@ class Collider : public Behaviour {
     int childIndex = -1;                        // place in the host's compound
     Pose lastPose;                              // world pose (own object) or pose in the host
     size_t chainKey = 0;                        // the parents it was attached under
+    // The pose the step works from (world, or in the host) and what it came
+    // from, kept while that is unchanged; placedChainKey is the chainKey it
+    // was checked against.
+    Pose placedPose;
+    PlacedBy placedBy;
+    size_t placedChainKey = 0;
   };
   Physics& physics() { return physics_; }
   const Physics& physics() const { return physics_; }

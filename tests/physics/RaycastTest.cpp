@@ -67,3 +67,36 @@ TEST_F(PhysicsTest, RaycastOnALargeBoxIsExact) {
     EXPECT_NEAR(hit.point.y, 0, 1e-4f) << from.x;
   }
 }
+
+TEST_F(PhysicsTest, StillCollidersFollowEverythingThatPlacesThem) {
+  auto* top = GameObject::Create("Top");
+  auto* mid = GameObject::Create("Mid");
+  mid->transform().SetParent(&top->transform(), false);
+  GameObject* wall = Box("Wall", {0, 0, 10});
+  wall->transform().SetParent(&mid->transform(), false);
+  auto* other = GameObject::Create("Other");
+  other->transform().localPosition = {0, 0, 40};
+  GameObject* car = Box("Car", {3, 0, 0}, {0.2f, 0.2f, 0.2f}, 1000);
+  car->GetComponent<Rigidbody>()->useGravity = false;
+  GameObject* bumper = Box("Bumper", {0, 0, 6});
+  bumper->transform().SetParent(&car->transform(), false);
+  // Where a ray along +z from `from` first meets something, after a step.
+  auto hitZ = [&](Vector3 from) {
+    Simulate(0.02f);
+    RaycastHit hit;
+    return Physics::Raycast(from, {0, 0, 1}, hit) ? hit.point.z : -1.0f;
+  };
+  EXPECT_NEAR(hitZ({0, 0, 0}), 9.5f, 1e-3f);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(hitZ({0, 0, 0}), 9.5f, 1e-3f) << "standing still";
+  top->transform().localPosition.z = 5;
+  EXPECT_NEAR(hitZ({0, 0, 0}), 14.5f, 1e-3f) << "the top parent moved";
+  mid->transform().localScale = {1, 1, 2};
+  EXPECT_NEAR(hitZ({0, 0, 0}), 24.0f, 1e-3f) << "a parent's scale moves and stretches it";
+  wall->transform().SetParent(&other->transform(), false);
+  EXPECT_NEAR(hitZ({0, 0, 0}), 49.5f, 1e-3f) << "under another parent";
+  wall->transform().SetParent(&mid->transform(), false);
+  EXPECT_NEAR(hitZ({0, 0, 0}), 24.0f, 1e-3f) << "and back under the first";
+  EXPECT_NEAR(hitZ({3, 0, 0.5f}), 5.5f, 1e-3f);
+  bumper->transform().localPosition.z = 8;
+  EXPECT_NEAR(hitZ({3, 0, 0.5f}), 7.5f, 1e-3f) << "a child moved in its body";
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace ca {
+
+// How far round a closed path a point is, from a lap line on it: the path's
+// legs and the line's place on them are measured once, so placing every car
+// each frame only finds its nearest leg.
+class LapMeter {
+ public:
+  LapMeter() = default;
+  LapMeter(const std::vector<Vector3>& path, Vector3 lapLine);
+  // 0 at the lap line up to just below 1 before it again; 0 without a path.
+  float fraction(Vector3 at) const;
+
+ private:
+  struct Leg {
+    Vector3 from, along;  // start and the vector to the next point
+    float length = 0, lengthSquared = 0;
+    float walked = 0;  // the path's length before the leg
+  };
+  // The distance along the path to the point of it nearest `at`.
+  float distanceAlong(Vector3 at) const;
+
+  std::vector<Leg> legs_;
+  float length_ = 0;
+  float lineAlong_ = 0;
+};
+
+}  // namespace ca
