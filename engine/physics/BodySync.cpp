@@ -56,11 +56,14 @@ void BodySync::syncIn(float dt) {
   if (registry_.structureDirty) world_.flush();
   // Wheels push before the step rather than as a Bullet action after it, so
   // a car at rest reads no speed: gravity of the step cancels the springs.
+  static WheelVehicle::TyreQueue tyres;
   for (Rigidbody* rb : registry_.bodies)
     if (rb->physics().vehicle) {
       rb->physics().vehicle->prepare(dt);
       rb->physics().vehicle->updateVehicle(dt);
+      tyres.add(*rb->physics().vehicle);
     }
+  tyres.finish();
 }
 
 // Teleports, kinematic targets and changed settings of each body.
