@@ -44,22 +44,43 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTextureScaleOffset;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
+#ifdef WORLD_UV
+out vec3 vNormal;
+#endif
+#ifdef LIT
+uniform vec3 uLightDirection;
+out float vDiffuse;
+#endif
+#ifdef FOG
+uniform vec3 uFog;
+out float vHeightHaze;
+#endif
 #ifdef SHADOWED
 uniform mat4 uWorldToShadow;
 uniform mat4 uWorldToDynamicShadow;
 out vec3 vShadowPosition;
 out vec3 vDynamicShadowPosition;
 #endif
+// The sun's angle and the height's thinning of the haze vary slowly over a
+// surface: worked out per vertex, they save every pixel that arithmetic.
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  vec3 normal = uNormalMatrix * aNormal;
+#ifdef WORLD_UV
+  vNormal = normal;
+#endif
   vUv = aUv * uTextureScaleOffset.xy + uTextureScaleOffset.zw;
   vColor = aColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+#ifdef LIT
+  vDiffuse = max(dot(normalize(normal), -uLightDirection), 0.0);
+#endif
+#ifdef FOG
+  vHeightHaze = exp(-uFog.y * max(world.y, 0.0));
+#endif
 #ifdef SHADOWED
   vShadowPosition = (uWorldToShadow * world).xyz;
   vDynamicShadowPosition = (uWorldToDynamicShadow * world).xyz;
@@ -75,14 +96,13 @@ void main() {
 // WORLD_UV, the texture laid in world space; FOG, uFog = density, height
 // falloff, most; uFogStart the clear metres round the camera.
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 #ifdef LIT
-uniform vec3 uLightDirection;
+in float vDiffuse;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 #endif
@@ -95,9 +115,11 @@ uniform highp sampler2DShadow uDynamicShadowMap;
 #endif
 #endif
 #ifdef WORLD_UV
+in vec3 vNormal;
 uniform float uWorldScale;
 #endif
 #ifdef FOG
+in float vHeightHaze;
 uniform vec3 uEye;
 uniform vec3 uFog;
 uniform float uFogStart;
@@ -136,14 +158,14 @@ vec2 surfaceUv() {
 void main() {
   vec4 c = uColor * texture(uTexture, surfaceUv()) * vColor;
 #ifdef LIT
-  float d = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+  float d = vDiffuse;
 #ifdef SHADOWED
   if (d > 0.0) d *= sunlight();  // faces turned from the sun take no taps
 #endif
   c.rgb *= uAmbient + uLightColor * d;
 #endif
 #ifdef FOG
-  float haze = (1.0 - exp(-uFog.x * max(distance(vWorld, uEye) - uFogStart, 0.0))) * exp(-uFog.y * max(vWorld.y, 0.0));
+  float haze = (1.0 - exp(-uFog.x * max(distance(vWorld, uEye) - uFogStart, 0.0))) * vHeightHaze;
   c.rgb = mix(c.rgb, uFogColor, min(haze, uFog.z));
 #endif
   fragColor = c;
