@@ -79,7 +79,7 @@ constexpr Color kGold{1.0f, 0.82f, 0.19f, 1};
 
 HouseAds* HouseAds::Build(GameObject& sdk) {
   auto* canvas = sdk.AddComponent<Canvas>();
-  canvas->sortingOrder = 100;  // over every canvas of the game
+  canvas->sortingOrder = 100;  // over every canvas of the game but the keyboard focus frame
   auto* house = sdk.AddComponent<HouseAds>();
 
   // The video is drawn over an interstitial that is still open.

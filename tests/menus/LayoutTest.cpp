@@ -4,6 +4,7 @@
 // walks to every control a tap could reach.
 #include <set>
 
+#include "ads/HouseAds.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
@@ -188,6 +189,29 @@ TEST_F(LayoutTest, TheArrowKeysMoveAlongTheRowOfTheFramedControl) {
     ASSERT_TRUE(focus.focused()) << step.reaches;
     EXPECT_EQ(PathOf(*focus.focused()), step.reaches);
   }
+}
+
+// The house interstitial the main menu opens on entry lies over every menu:
+// a keyboard player must see the frame on its close button, not under it.
+TEST_F(LayoutTest, TheFocusFrameIsDrawnOverAnOpenHouseAd) {
+  Enter();
+  Frame();
+  GameObject* sdk = GameObject::Create("HouseAdsOnTop");
+  HouseAds* house = HouseAds::Build(*sdk);
+  house->interstitialPanel->SetActive(true);
+  Frame();
+  press(KeyCode::DownArrow);
+  MenuFocus& focus = Get<MenuFocus>("FocusCanvas");
+  ASSERT_TRUE(focus.focused());
+  EXPECT_EQ(PathOf(*focus.focused()), "HouseAdsOnTop/Interstitial/Card/Close") << "only the ad is in reach";
+  bool closeDrawn = false, frameAfterClose = false;
+  UiLayout::Walk(UiLayout::ScreenSize(), [&](GameObject& o, const UiFrame&) {
+    if (&o == focus.focused()) closeDrawn = true;
+    if (closeDrawn && o.name == "Frame" && o.transform().parent() == &Obj("FocusCanvas").transform()) frameAfterClose = true;
+  });
+  EXPECT_TRUE(frameAfterClose) << "the frame is drawn after (over) the ad's close button";
+  press(KeyCode::Return);
+  EXPECT_FALSE(house->interstitialPanel->activeSelf()) << "Return closed the ad";
 }
 
 }  // namespace
