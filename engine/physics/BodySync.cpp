@@ -76,9 +76,10 @@ void BodySync::syncBodies(float dt) {
       continue;
     }
     refreshLayer(body, rb->gameObject().layer);
-    btTransform placed = ToBt(pose.position + pose.rotation * rb->physics().comOffset, pose.rotation);
+    // Only a body whose transform was set is placed from it.
+    auto placed = [&] { return ToBt(pose.position + pose.rotation * rb->physics().comOffset, pose.rotation); };
     if (rb->physics().builtKinematic) {
-      if (!(pose == rb->physics().writtenPose)) static_cast<btDefaultMotionState*>(rb->physics().kinematicTarget.get())->setWorldTransform(placed);
+      if (!(pose == rb->physics().writtenPose)) static_cast<btDefaultMotionState*>(rb->physics().kinematicTarget.get())->setWorldTransform(placed());
       rb->physics().writtenPose = pose;
       rb->physics().preStepVelocity = FromBt(body.getLinearVelocity());
       rb->physics().preStepAngular = FromBt(body.getAngularVelocity());
@@ -87,8 +88,9 @@ void BodySync::syncBodies(float dt) {
     }
     if (Finite(pose)) rb->physics().lastFinitePose = pose;
     if (!(pose == rb->physics().writtenPose)) {  // the transform was set: a teleport
-      body.setWorldTransform(placed);
-      body.setInterpolationWorldTransform(placed);
+      btTransform at = placed();
+      body.setWorldTransform(at);
+      body.setInterpolationWorldTransform(at);
       body.activate(true);
       bullet().updateSingleAabb(&body);
       rb->physics().writtenPose = pose;
