@@ -1,6 +1,6 @@
 #include "drive/WaypointsContainer.h"
 
-#include <bit>
+#include <cstring>
 
 namespace ca {
 
@@ -10,80 +10,47 @@ void WaypointsContainer::DeclareSchema(SchemaBuilder<WaypointsContainer>& s) {
   s.field("waypoints", &WaypointsContainer::waypoints);
 }
 
-// What places the points, bit for bit, in a fixed order: either written down
-// or compared with what was written down, stopping at the first difference.
-class WaypointsContainer::Placement {
- public:
-  Placement(std::vector<uint32_t>& record, bool checking) : record_(record), checking_(checking) {
-    if (!checking_) record_.clear();
-  }
-  bool matched() const { return same_ && at_ == record_.size(); }
-  bool done() const { return checking_ && !same_; }
-
-  void address(const void* p) {
-    auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
-    word(static_cast<uint32_t>(v));
-    word(static_cast<uint32_t>(v >> 32));
-  }
-  void vector(Vector3 v) {
-    for (float f : {v.x, v.y, v.z}) word(std::bit_cast<uint32_t>(f));
-  }
-  // A transform and every parent up to the root, each with its whole local pose.
-  void chain(const Transform& t) {
-    for (const Transform* at = &t; at && !done(); at = at->parent()) {
-      address(at);
-      vector(at->localPosition);
-      for (float f : {at->localRotation.x, at->localRotation.y, at->localRotation.z, at->localRotation.w})
-        word(std::bit_cast<uint32_t>(f));
-      vector(at->localScale);
-    }
-    address(nullptr);
-  }
-
- private:
-  void word(uint32_t w) {
-    if (!checking_) {
-      record_.push_back(w);
-      return;
-    }
-    if (!same_) return;
-    same_ = at_ < record_.size() && record_[at_] == w;
-    ++at_;
-  }
-  std::vector<uint32_t>& record_;
-  bool checking_;
-  bool same_ = true;
-  size_t at_ = 0;
-};
-
-// A child's world position depends on its local position and its parents' poses only.
-void WaypointsContainer::place(Placement& key) const {
+// A child's world position depends on its local position and its parents'
+// poses only; a listed point's on its own and its parents' poses. Compared
+// bit for bit, stopping at the first difference.
+bool WaypointsContainer::placedAsBefore() const {
   if (waypoints.empty()) {
-    key.chain(transform());
-    for (Transform* child : transform().children()) {
-      if (key.done()) return;
-      key.address(child);
-      key.vector(child->localPosition);
-    }
+    if (!listed_.empty() || !container_.same(transform(), nullptr)) return false;
+    const std::vector<Transform*>& children = transform().children();
+    if (children.size() != children_.size()) return false;
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i] != children_[i].first ||
+          std::memcmp(&children[i]->localPosition, &children_[i].second, sizeof(Vector3)) != 0)
+        return false;
+    return true;
+  }
+  if (waypoints.size() != listed_.size()) return false;
+  for (size_t i = 0; i < waypoints.size(); ++i) {
+    const GameObject* w = waypoints[i].get();
+    if (w != listed_[i] || (w && !listedPlacedBy_[i].same(w->transform(), nullptr))) return false;
+  }
+  return true;
+}
+
+void WaypointsContainer::recordPlacement() const {
+  children_.clear();
+  listed_.clear();
+  listedPlacedBy_.clear();
+  if (waypoints.empty()) {
+    container_.record(transform(), nullptr);
+    for (const Transform* child : transform().children()) children_.emplace_back(child, child->localPosition);
     return;
   }
   for (const Ref<GameObject>& w : waypoints) {
-    if (key.done()) return;
-    if (w)
-      key.chain(w->transform());
-    else
-      key.address(nullptr);
+    listed_.push_back(w.get());
+    listedPlacedBy_.emplace_back();
+    if (w) listedPlacedBy_.back().record(w->transform(), nullptr);
   }
 }
 
 const std::vector<Vector3>& WaypointsContainer::points() const {
-  if (worked_) {
-    Placement check(placedBy_, true);
-    place(check);
-    if (check.matched()) return points_;
-  }
-  Placement record(placedBy_, false);
-  place(record);
+  if (worked_ && placedAsBefore()) return points_;
+  recordPlacement();
   worked_ = true;
   points_.clear();
   if (waypoints.empty()) {

@@ -1,5 +1,5 @@
 #pragma once
-#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SchemaBuilder.h"
+#include "engine/physics/PlacedBy.h"
 
 namespace ca {
 
@@ -23,11 +24,18 @@ class WaypointsContainer final : public Behaviour {
   const std::vector<Vector3>& points() const;
 
  private:
-  class Placement;
-  void place(Placement& key) const;
+  bool placedAsBefore() const;
+  void recordPlacement() const;
+
   mutable std::vector<Vector3> points_;
-  mutable std::vector<uint32_t> placedBy_;  // what the points were worked out from
   mutable bool worked_ = false;
+  // What the points were worked out from: the container's placement and each
+  // child with its local position, or each listed point (null once gone)
+  // with its placement.
+  mutable PlacedBy container_;
+  mutable std::vector<std::pair<const Transform*, Vector3>> children_;
+  mutable std::vector<const GameObject*> listed_;
+  mutable std::vector<PlacedBy> listedPlacedBy_;
 };
 
 }  // namespace ca

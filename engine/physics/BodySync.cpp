@@ -56,11 +56,14 @@ void BodySync::syncIn(float dt) {
   if (registry_.structureDirty) world_.flush();
   // Wheels push before the step rather than as a Bullet action after it, so
   // a car at rest reads no speed: gravity of the step cancels the springs.
+  static WheelVehicle::TyreQueue tyres;
   for (Rigidbody* rb : registry_.bodies)
     if (rb->physics().vehicle) {
       rb->physics().vehicle->prepare(dt);
       rb->physics().vehicle->updateVehicle(dt);
+      tyres.add(*rb->physics().vehicle);
     }
+  tyres.finish();
 }
 
 // Teleports, kinematic targets and changed settings of each body.
@@ -73,9 +76,10 @@ void BodySync::syncBodies(float dt) {
       continue;
     }
     refreshLayer(body, rb->gameObject().layer);
-    btTransform placed = ToBt(pose.position + pose.rotation * rb->physics().comOffset, pose.rotation);
+    // Only a body whose transform was set is placed from it.
+    auto placed = [&] { return ToBt(pose.position + pose.rotation * rb->physics().comOffset, pose.rotation); };
     if (rb->physics().builtKinematic) {
-      if (!(pose == rb->physics().writtenPose)) static_cast<btDefaultMotionState*>(rb->physics().kinematicTarget.get())->setWorldTransform(placed);
+      if (!(pose == rb->physics().writtenPose)) static_cast<btDefaultMotionState*>(rb->physics().kinematicTarget.get())->setWorldTransform(placed());
       rb->physics().writtenPose = pose;
       rb->physics().preStepVelocity = FromBt(body.getLinearVelocity());
       rb->physics().preStepAngular = FromBt(body.getAngularVelocity());
@@ -84,8 +88,9 @@ void BodySync::syncBodies(float dt) {
     }
     if (Finite(pose)) rb->physics().lastFinitePose = pose;
     if (!(pose == rb->physics().writtenPose)) {  // the transform was set: a teleport
-      body.setWorldTransform(placed);
-      body.setInterpolationWorldTransform(placed);
+      btTransform at = placed();
+      body.setWorldTransform(at);
+      body.setInterpolationWorldTransform(at);
       body.activate(true);
       bullet().updateSingleAabb(&body);
       rb->physics().writtenPose = pose;

@@ -131,9 +131,45 @@ void WheelVehicle::updateVehicle(btScalar step) {
 }
 
 void WheelVehicle::updateFriction(btScalar dt) {
-  std::vector<Contact> contacts = readContacts(dt);
-  pushTyres(contacts);
-  spinWheels(contacts, dt);
+  readContacts(dt);
+  frictionStep_ = dt;
+  contactsRead_ = true;
+}
+
+bool WheelVehicle::touchesMovingBody() const {
+  for (const Contact& c : contacts_)
+    if (c.on && c.groundBody) return true;
+  return false;
+}
+
+void WheelVehicle::TyreQueue::add(WheelVehicle& v) {
+  if (!v.contactsRead_) return;
+  if (!v.touchesMovingBody()) {
+    waiting_.push_back(&v);
+    return;
+  }
+  // It may push a car waiting here, and a car after it may stand on what it pushes.
+  finish();
+  for (int pass = 0; pass < kPasses; ++pass)
+    for (Contact& c : v.contacts_)
+      if (c.on) v.pushTyre(c);
+  v.spinWheels(v.frictionStep_);
+  v.contactsRead_ = false;
+}
+
+void WheelVehicle::TyreQueue::finish() {
+  size_t most = 0;
+  for (WheelVehicle* v : waiting_) most = std::max(most, v->contacts_.size());
+  // Side by side, each car's contacts in the order they would go on their own.
+  for (int pass = 0; pass < kPasses; ++pass)
+    for (size_t i = 0; i < most; ++i)
+      for (WheelVehicle* v : waiting_)
+        if (i < v->contacts_.size() && v->contacts_[i].on) v->pushTyre(v->contacts_[i]);
+  for (WheelVehicle* v : waiting_) {
+    v->spinWheels(v->frictionStep_);
+    v->contactsRead_ = false;
+  }
+  waiting_.clear();
 }
 
 btVector3 WheelVehicle::contactVelocity(const Contact& c) const {
@@ -141,17 +177,17 @@ btVector3 WheelVehicle::contactVelocity(const Contact& c) const {
 }
 
 // Each grounded tyre's contact frame, response and limits for this step.
-std::vector<WheelVehicle::Contact> WheelVehicle::readContacts(float dt) {
+void WheelVehicle::readContacts(float dt) {
   btRigidBody& chassis = *getRigidBody();
   const btTransform& frame = chassis.getCenterOfMassTransform();
   const btVector3 up = frame.getBasis().getColumn(1);
   const btVector3 centre = chassis.getCenterOfMassPosition();
-  std::vector<Contact> contacts(wheels_.size());
+  contacts_.assign(wheels_.size(), Contact{});
   for (size_t i = 0; i < wheels_.size(); ++i) {
     const WheelCollider& w = *wheels_[i];
     const btWheelInfo& info = m_wheelInfo[static_cast<int>(i)];
     Tyre& tyre = tyres_[i];
-    Contact& c = contacts[i];
+    Contact& c = contacts_[i];
     tyre.ground = raycaster->hit(i).collider;
     if (!info.m_raycastInfo.m_isInContact) continue;
     const btVector3& normal = info.m_raycastInfo.m_contactNormalWS;
@@ -181,49 +217,43 @@ std::vector<WheelVehicle::Contact> WheelVehicle::readContacts(float dt) {
     c.gripSide = std::max(w.sidewaysFriction * w.input.sidewaysStiffness, 0.0f) * load * dt;
     c.slide = std::clamp(w.slideFriction * w.input.slideStiffness, 0.0f, 1.0f);
   }
-  return contacts;
 }
 
-// A few passes of brake, drive and side impulses, bounded by the ellipse of grip.
-void WheelVehicle::pushTyres(std::vector<Contact>& contacts) {
+// One pass of brake, drive and side impulses at a grounded tyre, bounded by the ellipse of grip.
+void WheelVehicle::pushTyre(Contact& c) {
   btRigidBody& chassis = *getRigidBody();
-  for (int pass = 0; pass < kPasses; ++pass) {
-    for (Contact& c : contacts) {
-      if (!c.on) continue;
-      btVector3 v = contactVelocity(c);
-      // The brake holds the contact still up to its limit; the drive pushes on top.
-      c.braking = std::clamp(c.braking - v.dot(c.forward) * c.forwardResponse, -c.brakeLimit, c.brakeLimit);
-      float wantForward = c.drive + c.braking;
-      float wantSide = c.appliedSide - v.dot(c.sideways) * c.sideResponse;
-      float x = c.gripForward > 0 ? wantForward / c.gripForward : (wantForward != 0 ? 1e9f : 0);
-      float y = c.gripSide > 0 ? wantSide / c.gripSide : (wantSide != 0 ? 1e9f : 0);
-      float demand = x * x + y * y;
-      c.sliding = demand > 1.0f;
-      if (c.sliding) {
-        float scale = c.slide / std::sqrt(demand);
-        wantForward *= scale;
-        wantSide *= scale;
-      }
-      btVector3 impulseForward = c.forward * (wantForward - c.appliedForward);
-      btVector3 impulseSide = c.sideways * (wantSide - c.appliedSide);
-      chassis.applyImpulse(impulseForward, c.rel);
-      chassis.applyImpulse(impulseSide, c.relSide);
-      if (c.groundBody) {
-        c.groundBody->activate();
-        c.groundBody->applyImpulse(-(impulseForward + impulseSide), c.point - c.groundBody->getCenterOfMassPosition());
-      }
-      c.appliedForward = wantForward;
-      c.appliedSide = wantSide;
-    }
+  btVector3 v = contactVelocity(c);
+  // The brake holds the contact still up to its limit; the drive pushes on top.
+  c.braking = std::clamp(c.braking - v.dot(c.forward) * c.forwardResponse, -c.brakeLimit, c.brakeLimit);
+  float wantForward = c.drive + c.braking;
+  float wantSide = c.appliedSide - v.dot(c.sideways) * c.sideResponse;
+  float x = c.gripForward > 0 ? wantForward / c.gripForward : (wantForward != 0 ? 1e9f : 0);
+  float y = c.gripSide > 0 ? wantSide / c.gripSide : (wantSide != 0 ? 1e9f : 0);
+  float demand = x * x + y * y;
+  c.sliding = demand > 1.0f;
+  if (c.sliding) {
+    float scale = c.slide / std::sqrt(demand);
+    wantForward *= scale;
+    wantSide *= scale;
   }
+  btVector3 impulseForward = c.forward * (wantForward - c.appliedForward);
+  btVector3 impulseSide = c.sideways * (wantSide - c.appliedSide);
+  chassis.applyImpulse(impulseForward, c.rel);
+  chassis.applyImpulse(impulseSide, c.relSide);
+  if (c.groundBody) {
+    c.groundBody->activate();
+    c.groundBody->applyImpulse(-(impulseForward + impulseSide), c.point - c.groundBody->getCenterOfMassPosition());
+  }
+  c.appliedForward = wantForward;
+  c.appliedSide = wantSide;
 }
 
 // The wheels' spin and slip after the impulses.
-void WheelVehicle::spinWheels(const std::vector<Contact>& contacts, float dt) {
+void WheelVehicle::spinWheels(float dt) {
   for (size_t i = 0; i < wheels_.size(); ++i) {
     const WheelCollider& w = *wheels_[i];
     Tyre& tyre = tyres_[i];
-    const Contact& c = contacts[i];
+    const Contact& c = contacts_[i];
     float r = m_wheelInfo[static_cast<int>(i)].m_wheelsRadius;
     float inertia = std::max(0.5f * w.mass * r * r, 0.05f);
     float brake = std::max(w.input.brakeTorque, 0.0f);

@@ -33,8 +33,25 @@ class WheelVehicle final : private WheelRaycasterHolder, public btRaycastVehicle
   // Copies the contacts, slips and spin of the step out to the wheels.
   void publish();
 
+  // Bullet's ray casts and suspension, and the tyres' contacts read; a
+  // TyreQueue then pushes the tyres.
   void updateVehicle(btScalar step) override;
   void updateFriction(btScalar step) override;
+
+  // The tyre impulses and wheel spin of a step's cars, given in the order
+  // they were updated. A car whose tyres touch no moving body pushes only
+  // itself, so such cars wait and take their passes side by side, which the
+  // processor overlaps; a car that does touch one goes once those before it
+  // have gone, as it would on its own. Each car sees exactly what it would
+  // with every car pushing straight after its update.
+  class TyreQueue {
+   public:
+    void add(WheelVehicle& v);
+    void finish();
+
+   private:
+    std::vector<WheelVehicle*> waiting_;
+  };
 
  private:
   struct Tyre {
@@ -54,15 +71,21 @@ class WheelVehicle final : private WheelRaycasterHolder, public btRaycastVehicle
     float appliedForward = 0, appliedSide = 0, braking = 0;
     bool sliding = false;
   };
-  std::vector<Contact> readContacts(float dt);
-  void pushTyres(std::vector<Contact>& contacts);
-  void spinWheels(const std::vector<Contact>& contacts, float dt);
+  void readContacts(float dt);
+  // One pass's impulses at one contact.
+  void pushTyre(Contact& c);
+  void spinWheels(float dt);
   btVector3 contactVelocity(const Contact& c) const;
+  // Whether a tyre stands on a body that moves under the impulses.
+  bool touchesMovingBody() const;
 
   Rigidbody& body_;
   std::vector<WheelCollider*> wheels_;
   std::vector<Tyre> tyres_;
+  std::vector<Contact> contacts_;
+  bool contactsRead_ = false;
   float dt_ = 0;
+  float frictionStep_ = 0;
 };
 
 }  // namespace ca

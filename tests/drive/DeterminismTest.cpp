@@ -94,4 +94,51 @@ TEST(Determinism, SameInputsGiveBitIdenticalPosesAfterAThousandSteps) {
   VehicleSettings::behaviorType = static_cast<int>(BehaviorType::Racing);
 }
 
+// 400 steps of a car weaving between crates, alone or with two more cars far
+// away: one on open ground, one driving onto a loose plank (its tyres push a
+// moving body) and another car parked on top of that one. The first car's
+// poses every 50 steps.
+std::vector<float> DriveWithOthersFarAway(bool others) {
+  Engine engine;
+  auto* floor = GameObject::Create("Floor");
+  floor->transform().localPosition = {0, -0.5f, 0};
+  floor->AddComponent<BoxCollider>()->size = {800, 1, 800};
+  for (int i = 0; i < 4; ++i) {
+    auto* crate = GameObject::Create("Crate");
+    crate->transform().localPosition = {static_cast<float>(i % 2) * 3 - 1.5f, 0.5f, 20.0f + i * 5};
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<Rigidbody>()->mass = 40;
+  }
+  CarController* car = BuildTestCar("Car", {0, 0, 0});
+  std::vector<CarController*> driven{car};
+  if (others) {
+    driven.push_back(BuildTestCar("Open", {-250, 0, 0}));
+    auto* plank = GameObject::Create("Plank");
+    plank->transform().localPosition = {250, 0.1f, 8};
+    plank->AddComponent<BoxCollider>()->size = {4, 0.2f, 6};
+    plank->AddComponent<Rigidbody>()->mass = 60;
+    driven.push_back(BuildTestCar("OntoPlank", {250, 0, 0}));
+    BuildTestCar("Rider", {250, 1.6f, 0});
+  }
+  std::vector<float> out;
+  for (int step = 0; step < 400; ++step) {
+    for (CarController* c : driven) c->input = CarInput{.throttle = 0.7f, .steer = (step / 50) % 2 ? 0.5f : -0.5f};
+    engine.runFrame(0.02f);
+    if (step % 50 == 49) {
+      Vector3 p = car->transform().position();
+      Quaternion q = car->transform().rotation();
+      out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+  }
+  return out;
+}
+
+TEST(Determinism, ACarDrivesBitForBitAsItWouldWithoutCarsFarAway) {
+  std::vector<float> alone = DriveWithOthersFarAway(false);
+  std::vector<float> among = DriveWithOthersFarAway(true);
+  ASSERT_EQ(alone.size(), among.size());
+  EXPECT_EQ(std::memcmp(alone.data(), among.data(), alone.size() * sizeof(float)), 0);
+  EXPECT_GT(alone[alone.size() - 5], 15.0f) << "it got among the crates";
+}
+
 }  // namespace
