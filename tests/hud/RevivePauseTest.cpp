@@ -2,6 +2,7 @@
 // run a thousandfold in silence, and each way out restores time and sound.
 #include <set>
 
+#include "drive/ChaseCamera.h"
 #include "engine/base/EngineSystem.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeyCode.h"
@@ -186,6 +187,29 @@ TEST_F(RevivePause, TheArrowKeysAndReturnWorkThePanelsButLeaveTheDrivingHudAlone
   PressWithKeys("HUD/ResultPanel/Card/Menu");
   Frame();
   EXPECT_EQ(SceneManager::GetActiveScene().name, "UIScene");
+}
+
+// The race's own buttons have keys of their own: a keyboard player whose car
+// is stuck can put it back or mend it without the mouse. A panel over the
+// buttons keeps the keys from them, as it keeps taps.
+TEST_F(RevivePause, TheRaceButtonsKeysPressThemOnlyWhileATapCouldReachThem) {
+  Load(Mode::LEVEL, 2, AdAnswer::Refuse);
+  Run(0.5f);
+  ChaseCamera& camera = Get<ChaseCamera>("ChaseCamera");
+  ASSERT_EQ(camera.view(), ChaseCamera::View::ThirdPerson);
+  Press(KeyCode::C);
+  EXPECT_NE(camera.view(), ChaseCamera::View::ThirdPerson) << "C pressed CAM";
+  Press(KeyCode::C);
+  EXPECT_EQ(camera.view(), ChaseCamera::View::ThirdPerson);
+
+  PressEscape();
+  ASSERT_TRUE(Active(kPause));
+  Press(KeyCode::C);
+  EXPECT_EQ(camera.view(), ChaseCamera::View::ThirdPerson) << "the pause menu covers CAM";
+  PressEscape();
+  ASSERT_FALSE(Active(kPause));
+  Press(KeyCode::C);
+  EXPECT_NE(camera.view(), ChaseCamera::View::ThirdPerson) << "resumed, C reaches CAM again";
 }
 
 TEST_F(RevivePause, WithoutAPauseMenuTheBackKeyLoadsTheMenuScene) {
