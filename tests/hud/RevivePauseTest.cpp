@@ -199,6 +199,9 @@ TEST_F(RevivePause, TheRaceButtonsKeysPressThemOnlyWhileATapCouldReachThem) {
   ASSERT_EQ(camera.view(), ChaseCamera::View::ThirdPerson);
   Press(KeyCode::C);
   EXPECT_NE(camera.view(), ChaseCamera::View::ThirdPerson) << "C pressed CAM";
+  ASSERT_TRUE(Active("HUD/CameraTutorial")) << "the orbit view's tutorial shows on the first levels";
+  Press(KeyCode::Return);
+  EXPECT_FALSE(Active("HUD/CameraTutorial")) << "Return pressed GOT IT";
   Press(KeyCode::C);
   EXPECT_EQ(camera.view(), ChaseCamera::View::ThirdPerson);
 
