@@ -29,11 +29,7 @@ std::vector<MenuFocus::Candidate> MenuFocus::reachable() const {
     Selectable* s = o.GetComponent<Selectable>();
     if (!s || !s->isLive() || !s->interactable) return;
     Rect r = f.pixels();
-    if (r.width <= 0 || r.height <= 0) return;
-    // Reachable when a tap on its middle would land on it.
-    GameObject* hit = UiLayout::Hit(screen, r.center());
-    GameObject* owner = nullptr;
-    if (hit && UiLayout::HandlerFor(*hit, &owner) && owner == &o) out.push_back({&o, r});
+    if (UiLayout::TapReaches(o, r, screen)) out.push_back({&o, r});
   });
   return out;
 }

@@ -20,12 +20,7 @@ void ShortcutKey::Start() {
 bool ShortcutKey::reachable() const {
   Vector2 screen = UiLayout::ScreenSize();
   std::optional<UiFrame> frame = UiLayout::FrameOf(gameObject(), screen);
-  if (!frame) return false;
-  Rect r = frame->pixels();
-  if (r.width <= 0 || r.height <= 0) return false;
-  GameObject* hit = UiLayout::Hit(screen, r.center());
-  GameObject* owner = nullptr;
-  return hit && UiLayout::HandlerFor(*hit, &owner) && owner == &gameObject();
+  return frame && UiLayout::TapReaches(gameObject(), frame->pixels(), screen);
 }
 
 void ShortcutKey::Update() {

@@ -107,4 +107,11 @@ PointerHandler* UiLayout::HandlerFor(GameObject& object, GameObject** owner) {
   return nullptr;
 }
 
+bool UiLayout::TapReaches(GameObject& object, const Rect& pixels, Vector2 screen) {
+  if (pixels.width <= 0 || pixels.height <= 0) return false;
+  GameObject* hit = Hit(screen, pixels.center());
+  GameObject* owner = nullptr;
+  return hit && HandlerFor(*hit, &owner) && owner == &object;
+}
+
 }  // namespace ca

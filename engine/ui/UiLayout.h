@@ -39,6 +39,9 @@ class UiLayout {
   static GameObject* Hit(Vector2 screen, Vector2 pixel);
   // The nearest live pointer handler on the object or above it, up to its canvas.
   static PointerHandler* HandlerFor(GameObject& object, GameObject** owner = nullptr);
+  // Whether a tap on the middle of `pixels`, the object's own rectangle, would
+  // reach the object's handler: nothing drawn over it takes the tap first.
+  static bool TapReaches(GameObject& object, const Rect& pixels, Vector2 screen);
   static Vector2 ScreenSize();
 };
 
