@@ -319,7 +319,12 @@ void CourseBuilder::placeGates() {
                                 {"emissionRate", 0}, {"startLifetime", 3}, {"startSpeed", 12}, {"startSize", 0.4},
                                 {"endSize", 0.2}, {"gravityModifier", 0.5}, {"shape", "Cone"}, {"coneAngle", 35},
                                 {"startColor", "#ffd24a"}, {"endColor", "#ff4a8a"}, {"material", "Particle"}});
-  AddChild(fx, Box("Banner", {0, kGateHeight + 1.5, 0}, {style_.roadWidth + 6, 1.5, 0.3}, 0, "FinishBanner", false));
+  // The finish gate goes when it is passed; the banner stands on posts of its own.
+  const double bannerWidth = style_.roadWidth + 6, bannerTop = kGateHeight + 2.25;
+  AddChild(fx, Box("Banner", {0, kGateHeight + 1.5, 0}, {bannerWidth, 1.5, 0.3}, 0, "FinishBanner", false));
+  for (int side : {-1, 1})
+    AddChild(fx, Box(side < 0 ? "PostL" : "PostR", {side * (bannerWidth / 2 + 0.2), bannerTop / 2, 0}, {0.4, bannerTop, 0.4}, 0,
+                     "Rail", false));
   // The finish switches the chase camera off; this one takes over, from
   // ahead and beside the road, looking back at the gate and the car rolling
   // out past it.
