@@ -126,6 +126,35 @@ TEST_F(GlRender, LitMaterialsShadeByTheSunAndTheAmbientLight) {
   EXPECT_GE(at(0.5f, 0.5f).r, 250);
 }
 
+// A texture of a red and a blue half shows both halves across a box's face,
+// laid by the mesh's coordinates or by the world's; without a texture the
+// face shows the material's colour.
+TEST_F(GlRender, ATextureShowsOnTheFaceAndNoTextureShowsTheColour) {
+  camera(Color::black());
+  auto halves = std::make_shared<Texture>(2, 1, std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
+  halves->filterMode = FilterMode::Point;
+  auto material = std::make_shared<Material>();
+  material->shader = Shader::Unlit;
+  material->mainTexture = Asset<Texture>("Halves", halves);
+  GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
+  face->transform().localScale = {3, 3, 3};
+  face->GetComponent<MeshRenderer>()->material = Asset<Material>("Halves", material);
+  auto expectHalves = [&](const char* laid) {
+    Rgb left = at(0.46f, 0.5f), right = at(0.54f, 0.5f);
+    EXPECT_EQ(left.g + right.g, 0) << laid;
+    EXPECT_EQ(left.r + right.r, 255) << laid << ": one half red";
+    EXPECT_EQ(left.b + right.b, 255) << laid << ": the other blue";
+  };
+  expectHalves("by the mesh");
+  material->worldScale = 3;  // one tile across the 3 m face
+  redraw();
+  expectHalves("by the world");
+  material->mainTexture = {};
+  material->color = {0, 1, 0, 1};
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {0, 255, 0});
+}
+
 // A 2 m box on a white plane, seen from straight above; the sun comes down at
 // 45° from -X, so the box's shadow covers the ground from x = 1 to x = 3.
 TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {

@@ -117,7 +117,8 @@ GlProgram& GlRenderer::skyProgram(unsigned features) {
 
 unsigned GlRenderer::meshFeatures(const Material& m, bool lit, const Bounds* receiver) const {
   unsigned f = fog_.on ? kMeshFog : 0;
-  if (m.worldScale > 0) f |= kMeshWorldUv;
+  // Without a texture the texture read (of white) is left out.
+  if (m.mainTexture) f |= kMeshTextured | (m.worldScale > 0 ? kMeshWorldUv : 0);
   if (!lit) return f;
   f |= kMeshLit;
   // The shadow taps only where a shadow can fall: the software rasteriser

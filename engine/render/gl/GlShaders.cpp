@@ -26,7 +26,8 @@ std::string MeshDefines(unsigned features) {
                                                             {kMeshShadowed, "SHADOWED"},
                                                             {kMeshMovingShadows, "MOVING_SHADOWS"},
                                                             {kMeshWorldUv, "WORLD_UV"},
-                                                            {kMeshFog, "FOG"}};
+                                                            {kMeshFog, "FOG"},
+                                                            {kMeshTextured, "TEXTURED"}};
   return Defines(names, features);
 }
 
@@ -93,7 +94,8 @@ void main() {
 // and the ambient light (else colour × texture only); SHADOWED, a lit surface
 // taking the sun's static casters' map, with MOVING_SHADOWS the moving
 // casters' map too;
-// WORLD_UV, the texture laid in world space; FOG, uFog = density, height
+// TEXTURED, colour × texture (a material without a texture takes no texture
+// read), with WORLD_UV laid in world space; FOG, uFog = density, height
 // falloff, most; uFogStart the clear metres round the camera.
 const char* const kMeshFragment = R"(
 in vec2 vUv;
@@ -156,7 +158,11 @@ vec2 surfaceUv() {
 #endif
 }
 void main() {
+#ifdef TEXTURED
   vec4 c = uColor * texture(uTexture, surfaceUv()) * vColor;
+#else
+  vec4 c = uColor * vColor;
+#endif
 #ifdef LIT
   float d = vDiffuse;
 #ifdef SHADOWED
