@@ -397,6 +397,28 @@ TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
   renderer->removeOverlay(&overlay);
 }
 
+// Looking at the horizon under a sky that is blue overhead, white at the
+// horizon and red below it: blue towards the top of the picture, red towards
+// the bottom, white across the middle.
+TEST_F(GlRender, TheSkyRunsFromTheHorizonUpToItsTopAndDownToItsGround) {
+  Camera* cam = camera(Color::black());
+  cam->transform().setEulerAngles({0, 0, 0});
+  cam->fieldOfView = 90;
+  auto sky = std::make_shared<Material>();
+  sky->shader = Shader::Sky;
+  sky->color = {0, 0, 1, 1};
+  sky->horizonColor = {1, 1, 1, 1};
+  sky->groundColor = {1, 0, 0, 1};
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->skybox = Asset<Material>("TestSky", sky);
+  Rgb top = at(0.5f, 0.0f), middle = at(0.5f, 0.5f), bottom = at(0.5f, 1.0f);
+  EXPECT_LT(top.r, 128) << "45° up is most of the way to the top colour";
+  EXPECT_GT(top.b, 250);
+  EXPECT_GT(bottom.r, 250);
+  EXPECT_LT(bottom.b, 100) << "45° down is most of the way to the ground colour";
+  EXPECT_LT(bottom.g, 100);
+  ExpectNear(middle, {255, 255, 255}, 40);
+}
+
 // Standing on a wide green floor under a blue sky with red haze: the floor at
 // the camera's feet stays green, the floor far ahead and the sky just over the
 // horizon take the haze's red, the sky overhead stays blue; and the clouds

@@ -220,7 +220,9 @@ void main() {
   vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
   vec4 c = uTop * texture(uTexture, uv);
 #else
-  vec4 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(max(dir.y, 0.0), 0.6)) : mix(uHorizon, uGround, pow(max(-dir.y, 0.0), 0.4));
+  // Up to uTop above the horizon, down to uGround below it: one power either way.
+  bool up = dir.y >= 0.0;
+  vec4 c = mix(uHorizon, up ? uTop : uGround, pow(abs(dir.y), up ? 0.6 : 0.4));
 #endif
 #ifdef CLOUDS
   // A flat layer overhead: far clouds crowd towards the horizon and fade
