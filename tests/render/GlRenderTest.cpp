@@ -69,6 +69,26 @@ class GlRender : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   void redraw() { picture = {}; }
+  // Standing 2 m over a wide green floor, looking along it (90° of view), in a
+  // red haze of 0.01 a metre that does not thin with height.
+  RenderSettings* hazyFloor() {
+    Camera* cam = camera(Color::black());
+    cam->transform().localPosition = {0, 2, 0};
+    cam->transform().setEulerAngles({0, 0, 0});
+    cam->fieldOfView = 90;
+    cam->farClipPlane = 3000;
+    auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
+    settings->fog = true;
+    settings->fogColor = {1, 0, 0, 1};
+    settings->fogDensity = 0.01f;
+    settings->fogHeightFalloff = 0;
+    settings->fogMax = 1;
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().localScale = {300, 1, 300};
+    floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+    floor->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Unlit/#00ff00");
+    return settings;
+  }
 
   Engine engine;
   std::unique_ptr<SdlWindow> window;
@@ -424,26 +444,12 @@ TEST_F(GlRender, TheSkyRunsFromTheHorizonUpToItsTopAndDownToItsGround) {
 // horizon take the haze's red, the sky overhead stays blue; and the clouds
 // whiten the sky overhead. Without fog the far floor is green again.
 TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
-  Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 2, 0};
-  cam->transform().setEulerAngles({0, 0, 0});
-  cam->fieldOfView = 90;
-  cam->farClipPlane = 3000;
+  RenderSettings* settings = hazyFloor();
   auto sky = std::make_shared<Material>();
   sky->shader = Shader::Sky;
   sky->color = sky->horizonColor = {0, 0, 1, 1};
   sky->groundColor = {0, 0, 1, 1};
-  auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
   settings->skybox = Asset<Material>("TestSky", sky);
-  settings->fog = true;
-  settings->fogColor = {1, 0, 0, 1};
-  settings->fogDensity = 0.01f;
-  settings->fogHeightFalloff = 0;
-  settings->fogMax = 1;
-  GameObject* floor = GameObject::Create("Floor");
-  floor->transform().localScale = {300, 1, 300};
-  floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
-  floor->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Unlit/#00ff00");
 
   // Rows 45 and 43 of 90 lie just under and over the horizon: the floor there is 180 m away.
   Rgb near = at(0.5f, 0.97f), far = at(0.5f, 0.51f), horizonSky = at(0.5f, 0.49f), overhead = at(0.5f, 0.02f);
@@ -470,6 +476,21 @@ TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
   renderer->setQuality(low);
   redraw();
   EXPECT_LT(at(0.5f, 0.51f).r, 40) << "low graphics draw no fog";
+}
+
+// With the haze starting 50 m out, a floor that begins at the camera's feet
+// still fades far ahead: only a piece wholly within the clear metres is drawn
+// without fog.
+TEST_F(GlRender, APieceReachingPastTheFogsClearMetresStillFades) {
+  hazyFloor()->fogStartDistance = 50;
+  box("Unlit/#0000ff", {0, 2, 10});
+  ExpectNear(at(0.5f, 0.97f), {0, 255, 0}, 2);  // 2 m away
+  ExpectNear(at(0.5f, 0.5f), {0, 0, 255}, 2);   // a box 10 m away
+  GameObject::Find("Box")->SetActive(false);
+  redraw();
+  Rgb far = at(0.5f, 0.51f);  // 180 m away
+  EXPECT_GT(far.r, 150) << "the floor far ahead fades into the haze";
+  EXPECT_LT(far.g, 100);
 }
 
 // The static casters' shadow map is drawn once and kept while the view stays
