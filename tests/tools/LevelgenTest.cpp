@@ -68,17 +68,29 @@ TEST(Levelgen, ACourseBecomesALevelWithStartsAChainToTheFinishAndRamps) {
   EXPECT_EQ(cp["target"], "Levels/Level01/Targets/T01");
   EXPECT_EQ((*ComponentOf(*finish, "CheckPoint"))["isFinishPoint"], true);
   EXPECT_EQ((*ComponentOf(*finish, "CheckPoint"))["nextPoint"], "Levels/Level01/FinishFx");
+  // The finish gate goes once passed: the banner it turns on stands on posts from the ground up to it.
+  const Json* banner = Find(level, "FinishFx/Banner");
+  ASSERT_TRUE(banner);
+  double bannerBottom = (*banner)["position"][1].get<double>() - (*banner)["scale"][1].get<double>() / 2;
+  for (const char* post : {"FinishFx/PostL", "FinishFx/PostR"}) {
+    const Json* p = Find(level, post);
+    ASSERT_TRUE(p) << post;
+    double y = (*p)["position"][1].get<double>(), h = (*p)["scale"][1].get<double>();
+    EXPECT_NEAR(y - h / 2, 0, 1e-9) << post;
+    EXPECT_GT(y + h / 2, bannerBottom) << post;
+    EXPECT_GT(std::abs((*p)["position"][0].get<double>()), (*banner)["scale"][0].get<double>() / 2) << post << " stands beside the banner";
+  }
   EXPECT_EQ((*ComponentOf(*first, "BoxCollider"))["isTrigger"], true);
   EXPECT_EQ((*first)["position"], Json::array({0, 3, 30}));
 
   // The kicker's wedge stands on the road where the pieces put it, solid.
-  const Json* kicker = Find(level, "Ramps/Kicker003");
+  const Json* kicker = Find(level, "Ramps/Kicker001");
   ASSERT_TRUE(kicker);
   EXPECT_EQ((*kicker)["position"], Json::array({0, 0, 40}));
   EXPECT_EQ((*kicker)["scale"], Json::array({9, 2, 10}));
   EXPECT_FALSE(ComponentOf(*kicker, "BoxCollider")) << "the wedge is only drawn";
   // What the wheels meet: a slab tilted up along the slope, 1 m thick under it.
-  const Json* slope = Find(level, "Ramps/Kicker003Slope");
+  const Json* slope = Find(level, "Ramps/Kicker001Slope");
   ASSERT_TRUE(slope);
   EXPECT_TRUE(ComponentOf(*slope, "BoxCollider"));
   EXPECT_FALSE(ComponentOf(*slope, "MeshRenderer"));
@@ -152,6 +164,7 @@ TEST(Levelgen, BadPiecesAndCoursesAreRefusedWithTheReason) {
       {{"kicker h=-2"}, 0, "must be positive"},
       {{"kicker h=2 h=3"}, 0, "given twice"},
       {{"turn 0"}, 0, "non-zero"},
+      {{"straight 40", "turn 90 r=8"}, 0, "the radius r must be at least 10 m"},
       {{"straight 40", "gate", "straight 10"}, 0, "has no \"finish\""},
       {{"straight 40", "finish"}, 0, "needs a gate before the finish"},
       {{"straight 40", "gate", "finish", "gate"}, 0, "never reached"},
