@@ -72,13 +72,13 @@ TEST(Levelgen, ACourseBecomesALevelWithStartsAChainToTheFinishAndRamps) {
   EXPECT_EQ((*first)["position"], Json::array({0, 3, 30}));
 
   // The kicker's wedge stands on the road where the pieces put it, solid.
-  const Json* kicker = Find(level, "Ramps/Kicker003");
+  const Json* kicker = Find(level, "Ramps/Kicker001");
   ASSERT_TRUE(kicker);
   EXPECT_EQ((*kicker)["position"], Json::array({0, 0, 40}));
   EXPECT_EQ((*kicker)["scale"], Json::array({9, 2, 10}));
   EXPECT_FALSE(ComponentOf(*kicker, "BoxCollider")) << "the wedge is only drawn";
   // What the wheels meet: a slab tilted up along the slope, 1 m thick under it.
-  const Json* slope = Find(level, "Ramps/Kicker003Slope");
+  const Json* slope = Find(level, "Ramps/Kicker001Slope");
   ASSERT_TRUE(slope);
   EXPECT_TRUE(ComponentOf(*slope, "BoxCollider"));
   EXPECT_FALSE(ComponentOf(*slope, "MeshRenderer"));
@@ -152,6 +152,7 @@ TEST(Levelgen, BadPiecesAndCoursesAreRefusedWithTheReason) {
       {{"kicker h=-2"}, 0, "must be positive"},
       {{"kicker h=2 h=3"}, 0, "given twice"},
       {{"turn 0"}, 0, "non-zero"},
+      {{"straight 40", "turn 90 r=8"}, 0, "the radius r must be at least 10 m"},
       {{"straight 40", "gate", "straight 10"}, 0, "has no \"finish\""},
       {{"straight 40", "finish"}, 0, "needs a gate before the finish"},
       {{"straight 40", "gate", "finish", "gate"}, 0, "never reached"},

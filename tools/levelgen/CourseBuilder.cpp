@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/levelgen/RoadProfile.h"
+
 namespace levelgen {
 
 namespace {
@@ -104,7 +106,7 @@ Json CourseBuilder::build() {
 
 void CourseBuilder::dress() {
   CourseShape shape;
-  shape.road = strips_;
+  shape.roads = roads_;
   shape.line = waypoints_;
   shape.min = min_;
   shape.max = max_;
@@ -116,9 +118,11 @@ void CourseBuilder::dress() {
     shape.min = {-kArenaHalf, 0, -kArenaHalf};
     shape.max = {kArenaHalf, 0, kArenaHalf};
   }
+  const std::string roadMesh = path_.substr(path_.rfind('/') + 1) + "Road";
+  std::string mesh = DressRoad(group("Road"), shape, roadMesh);
+  if (!mesh.empty()) files_["meshes/" + roadMesh + ".json"] = std::move(mesh);
   MarkStatic(group("Road"));
   MarkStatic(group("Ramps"));
-  DressRoad(root_, shape);
   PlaceScenery(root_, shape);
   AddTerrain(root_, shape);
 }
@@ -148,39 +152,54 @@ void CourseBuilder::lay(const Piece& p, const std::string& where) {
     throw SpecError(where + ": x=, z= and yaw= place the free area's features only");
   if (TrackObjects::IsTrackObject(p.kind)) objects_.lay(p, cursor_, group("Objects"), where);
   else if (p.kind == "straight") straight(p.arg(0, 0));
-  else if (p.kind == "turn") turn(p.arg(0, 0), p.get("r", 30));
+  else if (p.kind == "turn") turn(p.arg(0, 0), p.get("r", 30), where);
   else if (p.kind == "kicker") kicker(p);
   else if (p.kind == "tabletop") tabletop(p);
   else if (p.kind == "timecheck") timeCheck();
 }
 
+void CourseBuilder::roadPoint(Vec3 p, bool from) {
+  if (from && !roads_.empty()) {
+    Vec3 end = roads_.back().back();
+    if (std::hypot(p.x - end.x, p.z - end.z) < 0.01) return;
+  }
+  if (from || roads_.empty()) roads_.emplace_back();
+  roads_.back().push_back(p);
+}
+
 void CourseBuilder::straight(double length) {
-  Vec3 mid = cursor_.at(length / 2, 0, 0.02);
-  AddChild(group("Road"), Box(Numbered("Road", ++pieceNumber_, 3), mid, {style_.roadWidth, 0.04, length},
-                              cursor_.heading, "Road", false));
-  strips_.push_back({mid, cursor_.heading, length, style_.roadWidth});
+  roadPoint(cursor_.at(0), true);
   for (double d = 10; d < length; d += 10) waypoint(cursor_.at(d, 0, 0.5));
   grow(cursor_.at(0, -style_.roadWidth, 0));
   cursor_.advance(length);
   grow(cursor_.at(0, style_.roadWidth, 0));
   waypoint(cursor_.at(0, 0, 0.5));
+  roadPoint(cursor_.at(0), false);
 }
 
-void CourseBuilder::turn(double angle, double radius) {
-  // Chords of at most 15 degrees, each a road strip long enough to close the seams.
+void CourseBuilder::turn(double angle, double radius, const std::string& where) {
+  // The far verge on the inside of the bend must not fold over.
+  const double tightest = style_.roadWidth / 2 + road::kVergeWidth + 1;
+  if (radius < tightest)
+    throw SpecError(where + ": the radius r must be at least " + std::to_string(static_cast<int>(std::ceil(tightest))) +
+                    " m for the road's width");
+  // The road follows the arc closely; the waypoints and the course's extent
+  // take chords of at most 15 degrees.
+  roadPoint(cursor_.at(0), true);
+  Cursor fine = cursor_;
+  int fineSteps = std::max(1, static_cast<int>(std::ceil(std::abs(angle) / 5.0)));
+  for (int i = 0; i < fineSteps; ++i) {
+    double step = angle / fineSteps;
+    fine.heading += step / 2;
+    fine.advance(2 * radius * std::sin(Rad(std::abs(step)) / 2));
+    fine.heading += step / 2;
+    roadPoint(fine.at(0), false);
+  }
   int steps = std::max(1, static_cast<int>(std::ceil(std::abs(angle) / 15.0)));
   double step = angle / steps;
   double chord = 2 * radius * std::sin(Rad(std::abs(step)) / 2);
-  double seam = style_.roadWidth * std::tan(Rad(std::abs(step)) / 2);
   for (int i = 0; i < steps; ++i) {
     cursor_.heading += step / 2;
-    Vec3 mid = cursor_.at(chord / 2, 0, 0.02);
-    // Neighbouring strips overlap to close the seams: every other one a little
-    // higher, so their lines never fight over the same depth.
-    mid.y += (i % 2) * 0.004;
-    AddChild(group("Road"), Box(Numbered("Road", ++pieceNumber_, 3), mid, {style_.roadWidth, 0.04, chord + seam},
-                                cursor_.heading, "Road", false));
-    strips_.push_back({mid, cursor_.heading, chord + seam, style_.roadWidth});
     cursor_.advance(chord);
     cursor_.heading += step / 2;
     grow(cursor_.at(0, -style_.roadWidth, 0));

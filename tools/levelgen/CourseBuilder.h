@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class CourseBuilder {
   CourseBuilder(const LevelSpec& course, std::string path);
   // Throws SpecError when the pieces make no valid course.
   Json build();
+  // What the built course draws besides the shared assets (its road's mesh),
+  // by file name under the content folder.
+  const std::map<std::string, std::string>& files() const { return files_; }
 
   // Sideways offsets of the start points on the start line.
   static constexpr double kStartOffsets[] = {-3, 3, -7, 7};
@@ -41,7 +45,10 @@ class CourseBuilder {
   };
   void lay(const Piece& p, const std::string& where);
   void straight(double length);
-  void turn(double angle, double radius);
+  void turn(double angle, double radius, const std::string& where);
+  // A point of the road's centre line; `from` starts a stretch of road,
+  // which goes on from the last one when it starts where that ended.
+  void roadPoint(Vec3 p, bool from);
   void kicker(const Piece& p);
   void tabletop(const Piece& p);
   void addGate(const Gate& g, const std::string& name, const std::string& next, bool first, int index);
@@ -71,7 +78,8 @@ class CourseBuilder {
   Json root_;
   std::vector<Gate> gates_;
   std::vector<Vec3> waypoints_;
-  std::vector<CourseShape::Strip> strips_;
+  std::vector<std::vector<Vec3>> roads_;
+  std::map<std::string, std::string> files_;
   int pieceNumber_ = 0;
   int zones_ = 0;
   Vec3 min_{0, 0, 0}, max_{0, 0, 0};

@@ -1,18 +1,18 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "tools/levelgen/Nodes.h"
 
 namespace levelgen {
 
-// Where a course lies, for what dresses it: the road strips as laid, the
-// centre line, its extent on the ground and a seed of its own.
+// Where a course lies, for what dresses it: the roads as laid, the centre
+// line, its extent on the ground and a seed of its own.
 struct CourseShape {
-  struct Strip {
-    Vec3 mid;
-    double heading, length, width;
-  };
-  std::vector<Strip> road;
+  // Each stretch of road laid without a break: points along its centre line
+  // on the ground, as close as its bends need. One that ends where it starts
+  // (a lap) goes on round.
+  std::vector<std::vector<Vec3>> roads;
   std::vector<Vec3> line;  // points along the centre line, ramps included, a few metres apart
   Vec3 min, max;
   double roadWidth = 12;
@@ -36,8 +36,12 @@ class Dice {
   unsigned state_;
 };
 
-// The course's kerbs and verges: group "Dressing".
-void DressRoad(Json& course, const CourseShape& shape);
+// The course's roads as one mesh that follows their centre lines: asphalt
+// with its lines, kerbs and gravel verges, the texture laid along the road so
+// the lines run on unbroken through the bends. Adds object "Surface" drawing
+// mesh `meshName` to `roadGroup` and returns the mesh's file, or nothing for
+// a course without roads.
+std::string DressRoad(Json& roadGroup, const CourseShape& shape, const std::string& meshName);
 // Trees, rocks, stands and billboards beside the course, from seeded rules: group "Scenery".
 void PlaceScenery(Json& course, const CourseShape& shape);
 // The ground round the course, flat along it and hilly beyond: object "Terrain".

@@ -45,11 +45,15 @@ std::string WedgeMesh() {
   m.face({d, e, f, c}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 0, 1});   // the drop at the back
   m.face({a, e, d}, {{0, 0}, {1, 1}, {1, 0}}, {-1, 0, 0});
   m.face({b, c, f}, {{0, 0}, {1, 0}, {1, 1}}, {1, 0, 0});
+  return MeshFile(m.vertices, m.normals, m.uv, m.triangles);
+}
+
+std::string MeshFile(Json vertices, Json normals, Json uv, Json triangles) {
   Json j;
-  j["vertices"] = m.vertices;
-  j["normals"] = m.normals;
-  j["uv"] = m.uv;
-  j["triangles"] = m.triangles;
+  j["vertices"] = std::move(vertices);
+  j["normals"] = std::move(normals);
+  j["uv"] = std::move(uv);
+  j["triangles"] = std::move(triangles);
   return j.dump() + "\n";
 }
 

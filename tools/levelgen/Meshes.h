@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
 
+#include "tools/levelgen/Nodes.h"
+
 namespace levelgen {
+
+// A mesh file's text from its lists.
+std::string MeshFile(Json vertices, Json normals, Json uv, Json triangles);
 
 // meshes/Wedge.json: the unit ramp. One unit wide (x from -0.5 to 0.5) and
 // deep (z from 0 to 1), rising from height 0 at z = 0 to 1 at z = 1. Scaled

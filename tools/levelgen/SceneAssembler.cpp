@@ -104,15 +104,21 @@ std::map<std::string, std::string> Generate(const std::filesystem::path& content
   Json levelRefs = Json::array(), megaRefs = Json::array();
   for (const LevelSpec& s : levels) {
     std::string path = "Levels/" + CourseName(s);
-    AddChild(levelRoot, SplitCourse(CourseBuilder(s, path).build(), kPartsFolder + CourseName(s), out));
+    CourseBuilder course(s, path);
+    AddChild(levelRoot, SplitCourse(course.build(), kPartsFolder + CourseName(s), out));
+    out.merge(std::map<std::string, std::string>(course.files()));
     levelRefs.push_back(path);
   }
   for (const LevelSpec& s : megas) {
     std::string path = "MegaLevels/" + CourseName(s);
-    AddChild(megaRoot, SplitCourse(CourseBuilder(s, path).build(), kPartsFolder + CourseName(s), out));
+    CourseBuilder course(s, path);
+    AddChild(megaRoot, SplitCourse(course.build(), kPartsFolder + CourseName(s), out));
+    out.merge(std::map<std::string, std::string>(course.files()));
     megaRefs.push_back(path);
   }
-  Json free = CourseBuilder(frees.front(), "FreeMode").build();
+  CourseBuilder freeCourse(frees.front(), "FreeMode");
+  Json free = freeCourse.build();
+  out.merge(std::map<std::string, std::string>(freeCourse.files()));
 
   Json objects = ReadTemplate(dir / kTemplate);
   int managers = 0;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "tools/levelgen/RoadProfile.h"
+
 // Private to this file, so the tool links next to the engine's own copy.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -29,17 +31,19 @@ double Hash(int x, int y, int seed) {
   return ((h ^ (h >> 16)) & 0xffff) / 65535.0;
 }
 
-// Tileable noise over a grid of `cells` per side.
-double Noise(double u, double v, int cells, int seed) {
-  double x = u * cells, y = v * cells;
+// Tileable noise over a grid of `cellsU` by `cellsV` cells.
+double Noise(double u, double v, int cellsU, int cellsV, int seed) {
+  double x = u * cellsU, y = v * cellsV;
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   double fx = x - x0, fy = y - y0;
-  auto at = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+  auto at = [&](int i, int j) { return Hash(((i % cellsU) + cellsU) % cellsU, ((j % cellsV) + cellsV) % cellsV, seed); };
   auto s = [](double t) { return t * t * (3 - 2 * t); };
   double a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * s(fx);
   double b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * s(fx);
   return a + (b - a) * s(fy);
 }
+
+double Noise(double u, double v, int cells, int seed) { return Noise(u, v, cells, cells, seed); }
 
 double Grain(double u, double v, int seed) {
   return 0.5 * Noise(u, v, 8, seed) + 0.3 * Noise(u, v, 32, seed + 1) + 0.2 * Noise(u, v, 64, seed + 2);
@@ -47,21 +51,23 @@ double Grain(double u, double v, int seed) {
 
 using Painter = std::function<Rgb(double u, double v)>;
 
-std::string Png(int size, const Painter& paint) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(size) * size * 3);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      Rgb c = paint((x + 0.5) / size, (y + 0.5) / size);
-      uint8_t* p = &rgb[(static_cast<size_t>(y) * size + x) * 3];
+std::string Png(int width, int height, const Painter& paint) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      Rgb c = paint((x + 0.5) / width, (y + 0.5) / height);
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
       p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0, 1.0) * 255 + 0.5);
       p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0, 1.0) * 255 + 0.5);
       p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0, 1.0) * 255 + 0.5);
     }
   std::string out;
   stbi_write_png_to_func([](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); },
-                         &out, size, size, 3, rgb.data(), size * 3);
+                         &out, width, height, 3, rgb.data(), width * 3);
   return out;
 }
+
+std::string Png(int size, const Painter& paint) { return Png(size, size, paint); }
 
 // A five-pointed star on a clear ground, with a darker rim, for the user
 // interface; edges are smoothed over about a pixel.
@@ -147,6 +153,46 @@ Painter Bricks(Rgb brick, Rgb mortar, int rows, int seed) {
   };
 }
 
+// The road across (u: verge, kerb, asphalt, kerb, verge, as the road's mesh
+// lays them) and one tile along it (v). Lines and block edges are soft over
+// about a texel, and wide enough that smaller mipmaps fade them rather than
+// break them up.
+constexpr int kRoadAcross = 512, kRoadAlong = 256;
+
+Painter RoadSurface() {
+  using namespace road;
+  // How much of [0, on) of every `period` covers `x`, softened over `texel` at its edges.
+  auto band = [](double x, double period, double on, double texel) {
+    double f = x - period * std::floor(x / period);
+    double d = f < on ? std::min(f, on - f) : -std::min(f - on, period - f);  // distance to an edge, positive inside
+    return std::clamp(d / texel + 0.5, 0.0, 1.0);
+  };
+  const double texelAcross = 1.0 / kRoadAcross, texelAlong = kTileLength / kRoadAlong;  // in u, in metres
+  const double perMetre = (1 - 2 * kKerbToAsphalt) / kAsphaltWidth;  // u per metre of asphalt
+  return [=](double u, double v) {
+    double side = std::min(u, 1 - u);  // the same both sides of the middle
+    double along = v * kTileLength;    // metres into the tile
+    if (side < kVergeToKerb) {
+      double n = 0.5 * Noise(u, v, 16, 8, 72) + 0.3 * Noise(u, v, 64, 32, 73) + 0.2 * Noise(u, v, 128, 64, 74);
+      Rgb gravel = Mix(Rgb{0.5, 0.45, 0.36}, Rgb{0.66, 0.6, 0.5}, n);
+      // Darker towards the grass at the outer edge.
+      return Shade(gravel, 0.82 + 0.18 * std::clamp(side / (0.3 * kVergeToKerb), 0.0, 1.0));
+    }
+    if (side < kKerbToAsphalt) {
+      double white = band(along, 2 * kKerbBlock, kKerbBlock, texelAlong);
+      return Shade(Mix(Rgb{0.8, 0.1, 0.1}, Rgb{0.94, 0.94, 0.92}, white), 0.9 + 0.1 * Noise(u, v, 64, 32, 75));
+    }
+    double n = 0.5 * Noise(u, v, 16, 8, 21) + 0.3 * Noise(u, v, 64, 32, 22) + 0.2 * Noise(u, v, 128, 64, 23);
+    Rgb c = Mix(Rgb{0.2, 0.2, 0.22}, Rgb{0.32, 0.32, 0.34}, n);
+    // Solid edge lines just inside the kerbs and a dashed centre line.
+    const double halfLine = 0.13 * perMetre, edgeLine = kKerbToAsphalt + 0.45 * perMetre;
+    double paint = band(side - edgeLine + halfLine, 1, 2 * halfLine, texelAcross);
+    double centre = band(u - 0.5 + halfLine, 1, 2 * halfLine, texelAcross);
+    paint = std::max(paint, std::min(centre, band(along, kTileLength, kDashLength, texelAlong)));
+    return Mix(c, Rgb{0.92, 0.92, 0.86}, paint);
+  };
+}
+
 }  // namespace
 
 std::map<std::string, std::string> GenerateTextures() {
@@ -157,22 +203,7 @@ std::map<std::string, std::string> GenerateTextures() {
     double n = Grain(u, v, 11);
     return Mix(Rgb{0.22, 0.42, 0.16}, Rgb{0.36, 0.58, 0.22}, n);
   });
-  t["textures/Asphalt.png"] = Png(256, [](double u, double v) {
-    double n = Grain(u, v, 21);
-    Rgb c = Mix(Rgb{0.2, 0.2, 0.22}, Rgb{0.32, 0.32, 0.34}, n);
-    // Solid edge lines and a dashed centre line, wide enough (several texels,
-    // with soft edges) that smaller mipmaps fade them instead of breaking them up.
-    auto line = [](double d, double half) { return std::clamp((half - d) / 0.006 + 0.5, 0.0, 1.0); };
-    double paint = std::max(line(std::abs(u - 0.09), 0.018), line(std::abs(u - 0.91), 0.018));
-    if (std::fmod(v * 4, 1.0) < 0.5) paint = std::max(paint, line(std::abs(u - 0.5), 0.016));
-    return Mix(c, Rgb{0.92, 0.92, 0.86}, paint);
-  });
-  // Kerbs: red and white blocks laid in world space.
-  t["textures/Kerb.png"] = Png(64, Checks(red, white, 2, 71));
-  t["textures/Gravel.png"] = Png(128, [](double u, double v) {
-    double n = Grain(u, v, 72), speck = Noise(u, v, 64, 73);
-    return Shade(Mix(Rgb{0.5, 0.45, 0.36}, Rgb{0.66, 0.6, 0.5}, n), speck > 0.7 ? 1.15 : 1.0);
-  });
+  t["textures/Road.png"] = Png(kRoadAcross, kRoadAlong, RoadSurface());
   t["textures/Concrete.png"] = Png(128, Panels({0.66, 0.66, 0.64}, 2, 0.02, 74, false));
   // The cloud cover of the sky (its red channel): soft heaps with gaps between.
   t["textures/Clouds.png"] = Png(256, [](double u, double v) {
