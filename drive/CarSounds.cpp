@@ -5,6 +5,7 @@
 
 #include "drive/CarController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
@@ -87,7 +88,9 @@ void CarSounds::Start() {
 
 void CarSounds::Update() {
   CarController* car = car_.get();
-  if (!car) return;
+  // Nothing of this is heard without a device that hears (a headless run), and
+  // nothing else reads it.
+  if (!car || !AudioSystem::AnyHeard()) return;
   float dt = Time::deltaTime;
   updateEngine(*car, dt);
   updateSkid(*car, dt);

@@ -25,11 +25,14 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
   // Replaces the voice set; voices of sources no longer listed stop.
   virtual void submit(std::vector<VoiceState> voices) = 0;
+  // Whether what it is given reaches anyone's ears.
+  virtual bool hears() const { return true; }
 };
 
 class NullAudioDevice final : public AudioDevice {
  public:
   void submit(std::vector<VoiceState>) override {}
+  bool hears() const override { return false; }
 };
 
 }  // namespace ca

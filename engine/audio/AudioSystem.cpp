@@ -75,6 +75,8 @@ std::vector<VoiceState> AudioSystem::CurrentVoices() {
   return out;
 }
 
-void AudioSystem::render() { device_.submit(CurrentVoices()); }
+void AudioSystem::render() {
+  if (hears_) device_.submit(CurrentVoices());
+}
 
 }  // namespace ca

@@ -13,6 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "support/Ears.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -89,6 +90,32 @@ TEST(AudioSources, TheListenerVolumeScalesEveryVoice) {
   EXPECT_FLOAT_EQ(AudioSystem::CurrentVoices()[0].gain, 0.0f);
   src->Stop();
   EXPECT_TRUE(AudioSystem::CurrentVoices().empty());
+}
+
+// A headless run's device hears nothing: it is handed no voices, and sound
+// work may skip itself; a device that hears gets each frame's voices.
+TEST(AudioSources, OnlyADeviceThatHearsIsHandedTheVoices) {
+  Engine engine;
+  auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+  src->clip = AssetLoader<AudioClip>::Load("EngineHum");
+  src->loop = true;
+  src->Play();
+  EXPECT_FALSE(AudioSystem::AnyHeard()) << "no sound system at all";
+  {
+    NullAudioDevice silence;
+    AudioSystem headless{silence};
+    engine.addSystem(&headless);
+    engine.runFrame(0.02f);
+    EXPECT_FALSE(AudioSystem::AnyHeard());
+    Ears ears{engine};
+    EXPECT_TRUE(AudioSystem::AnyHeard());
+    engine.runFrame(0.02f);
+    EXPECT_EQ(ears.frames(), 1);
+    ASSERT_NE(ears.voiceOf(*src), nullptr);
+    EXPECT_TRUE(ears.voiceOf(*src)->loop);
+    engine.removeSystem(&headless);
+  }
+  EXPECT_FALSE(AudioSystem::AnyHeard()) << "the hearing device went with its system";
 }
 
 // The SDL mixer on SDL's silent "dummy" output, held and fed by hand: a

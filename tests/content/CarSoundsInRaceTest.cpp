@@ -1,5 +1,6 @@
-// The generated race scene heard from its chase camera: every car that
-// drives carries its sounds, the player's close by, opponents by distance.
+// The generated race scene heard from its chase camera through a device that
+// hears: every car that drives carries its sounds, the player's close by,
+// opponents by distance.
 #include <gtest/gtest.h>
 
 #include "core/MConstants.h"
@@ -8,23 +9,20 @@
 #include "drive/VehicleSettings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "support/Ears.h"
 #include "vehicles/VehicleSpawner.h"
 
 namespace {
 
 using namespace ca;
 
-float GainOf(const AudioSource& s) {
-  ObjectId id = s.id();
-  uint64_t key = (static_cast<uint64_t>(id.generation) << 32) | id.index;
-  for (const VoiceState& v : AudioSystem::CurrentVoices())
-    if (v.source == key) return v.gain;
-  return -1;  // not playing
+float GainOf(const Ears& ears, const AudioSource& s) {
+  const VoiceState* v = ears.voiceOf(s);
+  return v ? v->gain : -1;  // -1: not heard
 }
 
 TEST(CarSoundsInRace, EveryCarIsHeardFromTheChaseCamera) {
@@ -34,6 +32,7 @@ TEST(CarSoundsInRace, EveryCarIsHeardFromTheChaseCamera) {
   VehicleSettings::behaviorType = static_cast<int>(BehaviorType::Racing);
   Random::InitState(1);
   Engine engine{Engine::Settings{CA_CONTENT_DIR}};
+  Ears ears{engine};  // a window's sound device
   engine.scenes().loadNow("Crash_Arena_Env");
   std::vector<CarController*> opponents;
   for (float t = 0; t < 40 && opponents.empty(); t += 0.5f) {
@@ -49,14 +48,14 @@ TEST(CarSoundsInRace, EveryCarIsHeardFromTheChaseCamera) {
   auto* player = VehicleSpawner::instance->player->GetComponent<CarSounds>();
   ASSERT_NE(player, nullptr);
   ASSERT_NE(player->engineSource(), nullptr);
-  EXPECT_GT(GainOf(*player->engineSource()), 0.5f * player->engineSource()->volume) << "the player's car is close";
+  EXPECT_GT(GainOf(ears, *player->engineSource()), 0.5f * player->engineSource()->volume) << "the player's car is close";
   int far = 0;
   for (CarController* c : opponents) {
     auto* sounds = c->GetComponent<CarSounds>();
     ASSERT_NE(sounds, nullptr) << c->gameObject().name;
     ASSERT_NE(sounds->engineSource(), nullptr);
     float distance = Vector3::Distance(c->transform().position(), AudioListener::current()->transform().position());
-    float gain = GainOf(*sounds->engineSource());
+    float gain = GainOf(ears, *sounds->engineSource());
     EXPECT_GT(gain, 0) << c->gameObject().name << " idles or drives";
     if (distance > 4 * sounds->minDistance) {
       ++far;

@@ -1,12 +1,14 @@
-// The sounds of a real car in a real physics world: the hum follows the revs
-// and the throttle, the squeal the wheels' slip, the crash hard impacts, and
-// other cars are heard by their distance.
+// The sounds of a real car in a real physics world, heard through a device
+// that hears: the hum follows the revs and the throttle, the squeal the
+// wheels' slip, the crash hard impacts, and other cars are heard by their
+// distance. Without anything that hears (a headless run) the sounds rest.
 #include "DriveFixture.h"
 #include "drive/CarSounds.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "support/Ears.h"
 
 using namespace ca;
 
@@ -14,6 +16,15 @@ namespace {
 
 class CarSoundsTest : public DriveTest {
  protected:
+  void SetUp() override {
+    DriveTest::SetUp();
+    ears = std::make_unique<Ears>(engine);
+  }
+  void TearDown() override {
+    ears.reset();
+    DriveTest::TearDown();
+  }
+  std::unique_ptr<Ears> ears;
   CarSounds* soundedCar(const std::string& name, Vector3 at = {}) {
     CarController* car = MakeCar(name, at);
     auto* s = car->gameObject().AddComponent<CarSounds>();
@@ -119,16 +130,14 @@ TEST_F(CarSoundsTest, AHardCrashPlaysTheImpactOnceAndATouchDoesNot) {
 TEST_F(CarSoundsTest, OtherCarsAreHeardByTheirDistanceAndNotWhilePaused) {
   CarSounds* near = soundedCar("Near");
   CarSounds* far = soundedCar("Far", {0, 0, 120});
-  auto* ears = GameObject::Create("Camera");
-  ears->transform().localPosition = {0, 2, -8};
-  ears->AddComponent<AudioListener>();
+  auto* listener = GameObject::Create("Camera");
+  listener->transform().localPosition = {0, 2, -8};
+  listener->AddComponent<AudioListener>();
   Simulate(1);
-  auto gainOf = [](CarSounds* s) {
-    for (const VoiceState& v : AudioSystem::CurrentVoices()) {
-      ObjectId id = s->engineSource()->id();
-      if (v.source == ((static_cast<uint64_t>(id.generation) << 32) | id.index)) return v.gain;
-    }
-    ADD_FAILURE() << "no hum playing";
+  auto gainOf = [this](CarSounds* s) {
+    engine.runFrame(0.02f);  // what the device is handed at the end of a frame
+    if (const VoiceState* v = this->ears->voiceOf(*s->engineSource())) return v->gain;
+    ADD_FAILURE() << "no hum heard";
     return 0.0f;
   };
   EXPECT_NEAR(gainOf(near), near->engineSource()->volume, 1e-4f) << "inside the roll-off's full-volume distance";
@@ -138,6 +147,28 @@ TEST_F(CarSoundsTest, OtherCarsAreHeardByTheirDistanceAndNotWhilePaused) {
   EXPECT_EQ(gainOf(near), 0);
   EXPECT_EQ(gainOf(far), 0);
   AudioListener::volume = 1;
+}
+
+TEST_F(CarSoundsTest, NothingHeardLeavesTheSoundsAtRestAndTheyFollowTheEngineOnceHeard) {
+  ears.reset();  // as in a headless run
+  ASSERT_FALSE(AudioSystem::AnyHeard());
+  CarSounds* s = soundedCar("Car");
+  CarController& car = carOf(*s);
+  car.input.throttle = 1;
+  Simulate(3);
+  ASSERT_GT(car.speed, 40) << "the car drives all the same";
+  EXPECT_FALSE(s->engineSource()->isPlaying());
+  EXPECT_EQ(s->gear(), 1);
+  EXPECT_EQ(s->revs(), 0);
+
+  ears = std::make_unique<Ears>(engine);
+  ASSERT_TRUE(AudioSystem::AnyHeard());
+  Simulate(1);
+  EXPECT_TRUE(s->engineSource()->isPlaying());
+  EXPECT_GT(s->gear(), 1) << "the gearbox catches up with the car's speed";
+  EXPECT_GT(s->revs(), 0.2f);
+  ASSERT_NE(ears->voiceOf(*s->engineSource()), nullptr);
+  EXPECT_EQ(ears->voiceOf(*s->engineSource())->pitch, s->engineSource()->pitch);
 }
 
 TEST_F(CarSoundsTest, WithoutACarThereIsAnErrorAndNoSound) {
