@@ -212,40 +212,40 @@ std::map<std::string, std::string> GenerateTextures() {
     return Mix(Rgb{0.22, 0.42, 0.16}, Rgb{0.36, 0.58, 0.22}, n);
   });
   t["textures/Road.png"] = Png(kRoadAcross, kRoadAlong, RoadSurface());
-  t["textures/Concrete.png"] = Png(256, Panels({0.66, 0.66, 0.64}, 2, 0.02, 74, false), 2);
+  t["textures/Concrete.png"] = Png(128, Panels({0.66, 0.66, 0.64}, 2, 0.02, 74, false), 3);
   // The cloud cover of the sky (its red channel): soft heaps with gaps between.
   t["textures/Clouds.png"] = Png(256, [](double u, double v) {
     double n = 0.5 * Noise(u, v, 4, 75) + 0.3 * Noise(u, v, 8, 76) + 0.2 * Noise(u, v, 16, 77);
     return Rgb{n, n, n};
   });
-  t["textures/Billboard1.png"] = Png(256, [=](double u, double v) {
+  t["textures/Billboard1.png"] = Png(128, [=](double u, double v) {
     Rgb c = v > 0.5 ? blue : white;
     if (std::hypot(u - 0.25, v - 0.5) < 0.18) c = yellow;
     if (v > 0.35 && v < 0.65 && u > 0.5 && u < 0.92 && std::fmod(u * 20, 1.0) < 0.7) c = v > 0.5 ? white : blue;
     return c;
-  }, 2);
-  t["textures/Billboard2.png"] = Png(256, [=](double u, double v) {
+  }, 3);
+  t["textures/Billboard2.png"] = Png(128, [=](double u, double v) {
     Rgb c = std::fmod(u * 3 + v, 1.0) < 0.5 ? red : Rgb{0.1, 0.1, 0.12};
     if (v > 0.3 && v < 0.7 && u > 0.1 && u < 0.9) c = white;
     if (v > 0.42 && v < 0.58 && u > 0.16 && u < 0.84 && std::fmod(u * 14, 1.0) < 0.6) c = red;
     return c;
-  }, 2);
-  t["textures/Billboard3.png"] = Png(256, [=](double u, double v) {
+  }, 3);
+  t["textures/Billboard3.png"] = Png(128, [=](double u, double v) {
     Rgb c = Mix(orange, yellow, v);
     if (std::abs(u - 0.5) + std::abs(v - 0.5) < 0.3) c = black;
     if (std::abs(u - 0.5) + std::abs(v - 0.5) < 0.2) c = white;
     return c;
-  }, 2);
-  // Decks, rails and walls are seen close up from the car: big enough, and
-  // smoothed, that their edges stay clean.
+  }, 3);
+  // Decks, rails and walls are seen close up from the car: smoothed, so their
+  // edges do not show steps, and the decks sharper.
   t["textures/Hazard.png"] = Png(128, Stripes(yellow, black, 4, 31), 3);
   t["textures/Grid.png"] = Png(128, Checks(white, black, 8, 41), 3);
-  t["textures/MegaRamp1.png"] = Png(512, Chevrons(orange, white, 4, 51), 2);
-  t["textures/MegaRamp2.png"] = Png(512, Stripes(blue, yellow, 3, 52), 2);
-  t["textures/MegaRamp3.png"] = Png(512, Checks(red, black, 4, 53), 2);
-  t["textures/MegaBase1.png"] = Png(256, Panels({0.62, 0.62, 0.6}, 2, 0.03, 61, false), 2);
-  t["textures/MegaBase2.png"] = Png(256, Bricks({0.58, 0.3, 0.2}, {0.75, 0.72, 0.66}, 8, 62), 2);
-  t["textures/MegaBase3.png"] = Png(256, Panels({0.3, 0.33, 0.38}, 2, 0.02, 63, true), 2);
+  t["textures/MegaRamp1.png"] = Png(256, Chevrons(orange, white, 4, 51), 3);
+  t["textures/MegaRamp2.png"] = Png(256, Stripes(blue, yellow, 3, 52), 3);
+  t["textures/MegaRamp3.png"] = Png(256, Checks(red, black, 4, 53), 3);
+  t["textures/MegaBase1.png"] = Png(128, Panels({0.62, 0.62, 0.6}, 2, 0.03, 61, false), 3);
+  t["textures/MegaBase2.png"] = Png(128, Bricks({0.58, 0.3, 0.2}, {0.75, 0.72, 0.66}, 8, 62), 3);
+  t["textures/MegaBase3.png"] = Png(128, Panels({0.3, 0.33, 0.38}, 2, 0.02, 63, true), 3);
   // The result screen's stars: one earned, one still to earn.
   t["sprites/StarEarned.png"] = StarPng(128, {1.0, 0.84, 0.2}, {0.8, 0.5, 0.05}, 1.0);
   t["sprites/StarEmpty.png"] = StarPng(128, {0.35, 0.38, 0.45}, {0.2, 0.22, 0.27}, 0.85);

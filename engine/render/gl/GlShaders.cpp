@@ -24,9 +24,9 @@ std::string Defines(const std::pair<unsigned, const char*> (&names)[N], unsigned
 std::string MeshDefines(unsigned features) {
   static const std::pair<unsigned, const char*> names[] = {{kMeshLit, "LIT"},
                                                             {kMeshShadowed, "SHADOWED"},
-                                                            {kMeshMovingShadows, "MOVING_SHADOWS"},
                                                             {kMeshWorldUv, "WORLD_UV"},
-                                                            {kMeshFog, "FOG"}};
+                                                            {kMeshFog, "FOG"},
+                                                            {kMeshTextured, "TEXTURED"}};
   return Defines(names, features);
 }
 
@@ -60,9 +60,7 @@ out float vHeightHaze;
 #endif
 #ifdef SHADOWED
 uniform mat4 uWorldToShadow;
-uniform mat4 uWorldToDynamicShadow;
 out vec3 vShadowPosition;
-out vec3 vDynamicShadowPosition;
 #endif
 // The sun's angle and the height's thinning of the haze vary slowly over a
 // surface: worked out per vertex, they save every pixel that arithmetic.
@@ -83,7 +81,6 @@ void main() {
 #endif
 #ifdef SHADOWED
   vShadowPosition = (uWorldToShadow * world).xyz;
-  vDynamicShadowPosition = (uWorldToDynamicShadow * world).xyz;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -91,9 +88,9 @@ void main() {
 
 // Each switch is compiled in or out (see MeshDefines): LIT, lit by the sun
 // and the ambient light (else colour × texture only); SHADOWED, a lit surface
-// taking the sun's static casters' map, with MOVING_SHADOWS the moving
-// casters' map too;
-// WORLD_UV, the texture laid in world space; FOG, uFog = density, height
+// taking the sun's shadow;
+// TEXTURED, colour × texture (a material without a texture takes no texture
+// read), with WORLD_UV laid in world space; FOG, uFog = density, height
 // falloff, most; uFogStart the clear metres round the camera.
 const char* const kMeshFragment = R"(
 in vec2 vUv;
@@ -108,11 +105,9 @@ uniform vec3 uAmbient;
 #endif
 #ifdef SHADOWED
 in vec3 vShadowPosition;
-in vec3 vDynamicShadowPosition;
+uniform vec2 uViewScale;
+uniform vec2 uViewOffset;
 uniform highp sampler2DShadow uShadowMap;
-#ifdef MOVING_SHADOWS
-uniform highp sampler2DShadow uDynamicShadowMap;
-#endif
 #endif
 #ifdef WORLD_UV
 in vec3 vNormal;
@@ -127,21 +122,16 @@ uniform vec3 uFogColor;
 #endif
 layout(location = 0) out vec4 fragColor;
 #ifdef SHADOWED
-// How much of the sun a map lets reach a point: one filtered comparison (a
-// texel's soft edge), fading out towards the map's edge. The fade follows the
-// smaller square of the two maps, so both end together.
-float sunlight(highp sampler2DShadow map, vec3 p, float edge) {
-  if (edge >= 1.0 || p.z >= 1.0) return 1.0;
-  return mix(texture(map, p), 1.0, smoothstep(0.85, 1.0, edge));
-}
+// How much of the sun reaches a point: one filtered comparison with the map
+// of every caster (a texel's soft edge), fading out towards the edge of the
+// view's square, beyond which no moving caster is drawn. The square looks
+// along the map's sun, so its coordinates are the map's scaled and shifted.
 float sunlight() {
-  vec3 d = vDynamicShadowPosition;
-  float edge = max(abs(d.x - 0.5), abs(d.y - 0.5)) * 2.0;
-  float s = sunlight(uShadowMap, vShadowPosition, edge);
-#ifdef MOVING_SHADOWS
-  s = min(s, sunlight(uDynamicShadowMap, d, edge));
-#endif
-  return s;
+  vec3 p = vShadowPosition;
+  vec2 v = p.xy * uViewScale + uViewOffset;
+  float edge = max(abs(v.x - 0.5), abs(v.y - 0.5)) * 2.0;
+  if (edge >= 1.0 || p.z >= 1.0) return 1.0;
+  return mix(texture(uShadowMap, p), 1.0, smoothstep(0.85, 1.0, edge));
 }
 #endif
 // The texture's coordinates: the mesh's, or with WORLD_UV the world's seen
@@ -156,7 +146,11 @@ vec2 surfaceUv() {
 #endif
 }
 void main() {
+#ifdef TEXTURED
   vec4 c = uColor * texture(uTexture, surfaceUv()) * vColor;
+#else
+  vec4 c = uColor * vColor;
+#endif
 #ifdef LIT
   float d = vDiffuse;
 #ifdef SHADOWED
@@ -214,7 +208,9 @@ void main() {
   vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
   vec4 c = uTop * texture(uTexture, uv);
 #else
-  vec4 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(max(dir.y, 0.0), 0.6)) : mix(uHorizon, uGround, pow(max(-dir.y, 0.0), 0.4));
+  // Up to uTop above the horizon, down to uGround below it: one power either way.
+  bool up = dir.y >= 0.0;
+  vec4 c = mix(uHorizon, up ? uTop : uGround, pow(abs(dir.y), up ? 0.6 : 0.4));
 #endif
 #ifdef CLOUDS
   // A flat layer overhead: far clouds crowd towards the horizon and fade
