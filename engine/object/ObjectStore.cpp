@@ -61,15 +61,22 @@ void ObjectStore::tearDown() {
 // Calls one per-frame hook on every live behaviour that has started, in
 // creation order; behaviours made meanwhile wait for the next pass. A hook
 // may switch behaviours on and off: one switched on further down the list
-// is called in this pass, as it would be had it never been off.
+// is called in this pass, as it would be had it never been off. A behaviour
+// whose hook turned out to be the empty default is passed by from then on.
 template <class Hook>
-void ObjectStore::callStarted(const char* name, Hook hook) {
+void ObjectStore::callStarted(const char* name, uint8_t hookBit, Hook hook) {
   const uint64_t end = nextOrder_;
   uint64_t moves = runningMoves_;
   for (size_t i = 0; i < running_.size() && running_[i].order < end;) {
     Behaviour* b = running_[i].behaviour;
     const uint64_t done = running_[i].order;
-    if (b) guarded(*b, name, [&] { hook(*b); });
+    if (b && !(running_[i].noHooks & hookBit)) {
+      b->noHook_ = false;
+      guarded(*b, name, [&] { hook(*b); });
+      // A default hook changes nothing, so its entry is where it was; an
+      // override may have moved the list or ended the behaviour: not read then.
+      if (moves == runningMoves_ && running_[i].behaviour == b && b->noHook_) running_[i].noHooks |= hookBit;
+    }
     if (moves == runningMoves_) {
       ++i;
       continue;
@@ -109,15 +116,15 @@ void ObjectStore::compactRunning() {
 }
 
 void ObjectStore::fixedUpdate() {
-  callStarted("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+  callStarted("FixedUpdate", kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void ObjectStore::update() {
-  callStarted("Update", [](Behaviour& b) { b.Update(); });
+  callStarted("Update", kUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void ObjectStore::lateUpdate() {
-  callStarted("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+  callStarted("LateUpdate", kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void ObjectStore::queueDueDestroys(double now) {

@@ -70,7 +70,7 @@ class ObjectStore {
 
  private:
   template <class Hook>
-  void callStarted(const char* name, Hook hook);
+  void callStarted(const char* name, uint8_t hookBit, Hook hook);
   void destroyNow(GameObject& o);
   void destroyNow(Component& c);
   void deleteObject(GameObject& o);
@@ -90,7 +90,9 @@ class ObjectStore {
   struct Running {
     uint64_t order;
     Behaviour* behaviour;
+    uint8_t noHooks = 0;  // the per-frame hooks it has only the defaults of (HookBit)
   };
+  enum HookBit : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
   std::vector<Running> running_;
   uint64_t nextOrder_ = 0;
   uint64_t runningMoves_ = 0;  // counts inserts and compactions: entries moved
