@@ -24,9 +24,9 @@ class Behaviour : public Component {
   bool hasStarted() const { return started_; }
 
   virtual void Start() {}
-  // The per-frame hooks do nothing by default, and say so: the store then
-  // passes a behaviour without its own hook by on every later walk. An
-  // override never calls them.
+  // The per-frame hooks do nothing by default, and say so: the store's walk
+  // of that hook then leaves out every behaviour of that kind. An override
+  // never calls them.
   virtual void Update() { noHook_ = true; }
   virtual void FixedUpdate() { noHook_ = true; }
   virtual void LateUpdate() { noHook_ = true; }
