@@ -69,6 +69,26 @@ class GlRender : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   void redraw() { picture = {}; }
+  // Standing 2 m over a wide green floor, looking along it (90° of view), in a
+  // red haze of 0.01 a metre that does not thin with height.
+  RenderSettings* hazyFloor() {
+    Camera* cam = camera(Color::black());
+    cam->transform().localPosition = {0, 2, 0};
+    cam->transform().setEulerAngles({0, 0, 0});
+    cam->fieldOfView = 90;
+    cam->farClipPlane = 3000;
+    auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
+    settings->fog = true;
+    settings->fogColor = {1, 0, 0, 1};
+    settings->fogDensity = 0.01f;
+    settings->fogHeightFalloff = 0;
+    settings->fogMax = 1;
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().localScale = {300, 1, 300};
+    floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+    floor->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Unlit/#00ff00");
+    return settings;
+  }
 
   Engine engine;
   std::unique_ptr<SdlWindow> window;
@@ -124,6 +144,35 @@ TEST_F(GlRender, LitMaterialsShadeByTheSunAndTheAmbientLight) {
   sun->transform().setEulerAngles({0, 0, 0});  // shining along +Z, straight onto the front face
   redraw();
   EXPECT_GE(at(0.5f, 0.5f).r, 250);
+}
+
+// A texture of a red and a blue half shows both halves across a box's face,
+// laid by the mesh's coordinates or by the world's; without a texture the
+// face shows the material's colour.
+TEST_F(GlRender, ATextureShowsOnTheFaceAndNoTextureShowsTheColour) {
+  camera(Color::black());
+  auto halves = std::make_shared<Texture>(2, 1, std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
+  halves->filterMode = FilterMode::Point;
+  auto material = std::make_shared<Material>();
+  material->shader = Shader::Unlit;
+  material->mainTexture = Asset<Texture>("Halves", halves);
+  GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
+  face->transform().localScale = {3, 3, 3};
+  face->GetComponent<MeshRenderer>()->material = Asset<Material>("Halves", material);
+  auto expectHalves = [&](const char* laid) {
+    Rgb left = at(0.46f, 0.5f), right = at(0.54f, 0.5f);
+    EXPECT_EQ(left.g + right.g, 0) << laid;
+    EXPECT_EQ(left.r + right.r, 255) << laid << ": one half red";
+    EXPECT_EQ(left.b + right.b, 255) << laid << ": the other blue";
+  };
+  expectHalves("by the mesh");
+  material->worldScale = 3;  // one tile across the 3 m face
+  redraw();
+  expectHalves("by the world");
+  material->mainTexture = {};
+  material->color = {0, 1, 0, 1};
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {0, 255, 0});
 }
 
 // A 2 m box on a white plane, seen from straight above; the sun comes down at
@@ -368,31 +417,39 @@ TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
   renderer->removeOverlay(&overlay);
 }
 
+// Looking at the horizon under a sky that is blue overhead, white at the
+// horizon and red below it: blue towards the top of the picture, red towards
+// the bottom, white across the middle.
+TEST_F(GlRender, TheSkyRunsFromTheHorizonUpToItsTopAndDownToItsGround) {
+  Camera* cam = camera(Color::black());
+  cam->transform().setEulerAngles({0, 0, 0});
+  cam->fieldOfView = 90;
+  auto sky = std::make_shared<Material>();
+  sky->shader = Shader::Sky;
+  sky->color = {0, 0, 1, 1};
+  sky->horizonColor = {1, 1, 1, 1};
+  sky->groundColor = {1, 0, 0, 1};
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->skybox = Asset<Material>("TestSky", sky);
+  Rgb top = at(0.5f, 0.0f), middle = at(0.5f, 0.5f), bottom = at(0.5f, 1.0f);
+  EXPECT_LT(top.r, 128) << "45° up is most of the way to the top colour";
+  EXPECT_GT(top.b, 250);
+  EXPECT_GT(bottom.r, 250);
+  EXPECT_LT(bottom.b, 100) << "45° down is most of the way to the ground colour";
+  EXPECT_LT(bottom.g, 100);
+  ExpectNear(middle, {255, 255, 255}, 40);
+}
+
 // Standing on a wide green floor under a blue sky with red haze: the floor at
 // the camera's feet stays green, the floor far ahead and the sky just over the
 // horizon take the haze's red, the sky overhead stays blue; and the clouds
 // whiten the sky overhead. Without fog the far floor is green again.
 TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
-  Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 2, 0};
-  cam->transform().setEulerAngles({0, 0, 0});
-  cam->fieldOfView = 90;
-  cam->farClipPlane = 3000;
+  RenderSettings* settings = hazyFloor();
   auto sky = std::make_shared<Material>();
   sky->shader = Shader::Sky;
   sky->color = sky->horizonColor = {0, 0, 1, 1};
   sky->groundColor = {0, 0, 1, 1};
-  auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
   settings->skybox = Asset<Material>("TestSky", sky);
-  settings->fog = true;
-  settings->fogColor = {1, 0, 0, 1};
-  settings->fogDensity = 0.01f;
-  settings->fogHeightFalloff = 0;
-  settings->fogMax = 1;
-  GameObject* floor = GameObject::Create("Floor");
-  floor->transform().localScale = {300, 1, 300};
-  floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
-  floor->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Unlit/#00ff00");
 
   // Rows 45 and 43 of 90 lie just under and over the horizon: the floor there is 180 m away.
   Rgb near = at(0.5f, 0.97f), far = at(0.5f, 0.51f), horizonSky = at(0.5f, 0.49f), overhead = at(0.5f, 0.02f);
@@ -419,6 +476,21 @@ TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
   renderer->setQuality(low);
   redraw();
   EXPECT_LT(at(0.5f, 0.51f).r, 40) << "low graphics draw no fog";
+}
+
+// With the haze starting 50 m out, a floor that begins at the camera's feet
+// still fades far ahead: only a piece wholly within the clear metres is drawn
+// without fog.
+TEST_F(GlRender, APieceReachingPastTheFogsClearMetresStillFades) {
+  hazyFloor()->fogStartDistance = 50;
+  box("Unlit/#0000ff", {0, 2, 10});
+  ExpectNear(at(0.5f, 0.97f), {0, 255, 0}, 2);  // 2 m away
+  ExpectNear(at(0.5f, 0.5f), {0, 0, 255}, 2);   // a box 10 m away
+  GameObject::Find("Box")->SetActive(false);
+  redraw();
+  Rgb far = at(0.5f, 0.51f);  // 180 m away
+  EXPECT_GT(far.r, 150) << "the floor far ahead fades into the haze";
+  EXPECT_LT(far.g, 100);
 }
 
 // The static casters' shadow map is drawn once and kept while the view stays

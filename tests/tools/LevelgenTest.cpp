@@ -68,6 +68,18 @@ TEST(Levelgen, ACourseBecomesALevelWithStartsAChainToTheFinishAndRamps) {
   EXPECT_EQ(cp["target"], "Levels/Level01/Targets/T01");
   EXPECT_EQ((*ComponentOf(*finish, "CheckPoint"))["isFinishPoint"], true);
   EXPECT_EQ((*ComponentOf(*finish, "CheckPoint"))["nextPoint"], "Levels/Level01/FinishFx");
+  // The finish gate goes once passed: the banner it turns on stands on posts from the ground up to it.
+  const Json* banner = Find(level, "FinishFx/Banner");
+  ASSERT_TRUE(banner);
+  double bannerBottom = (*banner)["position"][1].get<double>() - (*banner)["scale"][1].get<double>() / 2;
+  for (const char* post : {"FinishFx/PostL", "FinishFx/PostR"}) {
+    const Json* p = Find(level, post);
+    ASSERT_TRUE(p) << post;
+    double y = (*p)["position"][1].get<double>(), h = (*p)["scale"][1].get<double>();
+    EXPECT_NEAR(y - h / 2, 0, 1e-9) << post;
+    EXPECT_GT(y + h / 2, bannerBottom) << post;
+    EXPECT_GT(std::abs((*p)["position"][0].get<double>()), (*banner)["scale"][0].get<double>() / 2) << post << " stands beside the banner";
+  }
   EXPECT_EQ((*ComponentOf(*first, "BoxCollider"))["isTrigger"], true);
   EXPECT_EQ((*first)["position"], Json::array({0, 3, 30}));
 

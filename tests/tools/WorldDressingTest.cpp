@@ -218,6 +218,25 @@ TEST(WorldDressing, FreeAreaRoadsMeetingEndToEndAreOneRoadRoundTheCorner) {
       }
 }
 
+// A ramp laid on the road stands on it: the road, its kerbs and its dashes
+// run on beside and under it. One standing on its own in the free area gets none.
+TEST(WorldDressing, TheRoadRunsOnUnderARampLaidOnIt) {
+  levelgen::LevelSpec course = Course({"straight 30", "kicker h=2 l=10", "straight 30", "gate", "straight 10", "finish"});
+  levelgen::CourseBuilder builder(course, "Levels/Level01");
+  builder.build();
+  RoadTop road = RoadOf(builder);
+  for (double side : {-8.1, -5.6, 0.3, 5.6, 8.1}) EXPECT_EQ(road.over(side, 35.1).size(), 1u) << side << " m beside the kicker";
+  auto under = road.over(0.3, 35.1);
+  ASSERT_EQ(under.size(), 1u);
+  EXPECT_NEAR(under[0].second * 80 / std::round(80 / 8.0), 35.1, 0.05) << "the dashes go on at the same pace";
+
+  levelgen::LevelSpec free = Course({"kicker x=0 z=60"}, 0, levelgen::LevelSpec::Kind::Free);
+  free.file = "content/levels/free.json";
+  levelgen::CourseBuilder alone(free, "Levels/Level01");
+  alone.build();
+  EXPECT_TRUE(alone.files().empty()) << "no road under a ramp standing on its own";
+}
+
 TEST(WorldDressing, TheTerrainKeepsTheLineFlat) {
   Json level = levelgen::CourseBuilder(Course({"straight 40", "gate", "turn 90 r=30", "finish", "straight 20"}), "Levels/Level01").build();
   const Json* terrain = Child(level, "Terrain");

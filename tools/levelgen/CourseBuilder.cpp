@@ -167,6 +167,12 @@ void CourseBuilder::roadPoint(Vec3 p, bool from) {
   roads_.back().push_back(p);
 }
 
+void CourseBuilder::roadUnder(double length) {
+  if (roads_.empty()) return;
+  Vec3 end = roads_.back().back(), here = cursor_.at(0);
+  if (std::hypot(here.x - end.x, here.z - end.z) < 0.01) roadPoint(cursor_.at(length), false);
+}
+
 void CourseBuilder::straight(double length) {
   roadPoint(cursor_.at(0), true);
   for (double d = 10; d < length; d += 10) waypoint(cursor_.at(d, 0, 0.5));
@@ -240,6 +246,7 @@ void CourseBuilder::rails(const std::string& name, Vec3 centre, double yaw, doub
 void CourseBuilder::kicker(const Piece& p) {
   double h = p.get("h", 2), l = p.get("l", 10), w = p.get("w", style_.rampWidth);
   std::string name = Numbered("Kicker", ++pieceNumber_, 3);
+  roadUnder(l);
   slope(name, cursor_.at(0), cursor_.heading, w, h, l);
   if (p.keys.count("cam") || p.keys.count("switch")) objects_.rampCamera(p, cursor_, l, h, w, group("Objects"));
   waypoint(cursor_.at(l, 0, h + 0.5));
@@ -250,6 +257,7 @@ void CourseBuilder::tabletop(const Piece& p) {
   double h = p.get("h", 4), up = p.get("up", h * 4), top = p.get("top", 20), down = p.get("down", h * 4);
   double w = p.get("w", style_.rampWidth);
   std::string name = Numbered("Table", ++pieceNumber_, 3);
+  roadUnder(up + top + down);
   slope(name + "Up", cursor_.at(0), cursor_.heading, w, h, up);
   if (p.keys.count("cam") || p.keys.count("switch")) objects_.rampCamera(p, cursor_, up, h, w, group("Objects"));
   waypoint(cursor_.at(up, 0, h + 0.5));
@@ -319,7 +327,12 @@ void CourseBuilder::placeGates() {
                                 {"emissionRate", 0}, {"startLifetime", 3}, {"startSpeed", 12}, {"startSize", 0.4},
                                 {"endSize", 0.2}, {"gravityModifier", 0.5}, {"shape", "Cone"}, {"coneAngle", 35},
                                 {"startColor", "#ffd24a"}, {"endColor", "#ff4a8a"}, {"material", "Particle"}});
-  AddChild(fx, Box("Banner", {0, kGateHeight + 1.5, 0}, {style_.roadWidth + 6, 1.5, 0.3}, 0, "FinishBanner", false));
+  // The finish gate goes when it is passed; the banner stands on posts of its own.
+  const double bannerWidth = style_.roadWidth + 6, bannerTop = kGateHeight + 2.25;
+  AddChild(fx, Box("Banner", {0, kGateHeight + 1.5, 0}, {bannerWidth, 1.5, 0.3}, 0, "FinishBanner", false));
+  for (int side : {-1, 1})
+    AddChild(fx, Box(side < 0 ? "PostL" : "PostR", {side * (bannerWidth / 2 + 0.2), bannerTop / 2, 0}, {0.4, bannerTop, 0.4}, 0,
+                     "Rail", false));
   // The finish switches the chase camera off; this one takes over, from
   // ahead and beside the road, looking back at the gate and the car rolling
   // out past it.

@@ -49,6 +49,9 @@ class CourseBuilder {
   // A point of the road's centre line; `from` starts a stretch of road,
   // which goes on from the last one when it starts where that ended.
   void roadPoint(Vec3 p, bool from);
+  // A ramp of `length` from the cursor stands on the road when one leads up to
+  // it: the road, its kerbs and its lines run on under and beside it.
+  void roadUnder(double length);
   void kicker(const Piece& p);
   void tabletop(const Piece& p);
   void addGate(const Gate& g, const std::string& name, const std::string& next, bool first, int index);

@@ -51,11 +51,19 @@ double Grain(double u, double v, int seed) {
 
 using Painter = std::function<Rgb(double u, double v)>;
 
-std::string Png(int width, int height, const Painter& paint) {
+// Each texel the average of `samples` × `samples` points of the painting, so
+// the hard edges of stripes and checks come out smooth instead of stepped.
+std::string Png(int width, int height, const Painter& paint, int samples = 1) {
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      Rgb c = paint((x + 0.5) / width, (y + 0.5) / height);
+      Rgb c{0, 0, 0};
+      for (int sy = 0; sy < samples; ++sy)
+        for (int sx = 0; sx < samples; ++sx) {
+          Rgb p = paint((x + (sx + 0.5) / samples) / width, (y + (sy + 0.5) / samples) / height);
+          c = {c.r + p.r, c.g + p.g, c.b + p.b};
+        }
+      c = Shade(c, 1.0 / (samples * samples));
       uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
       p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0, 1.0) * 255 + 0.5);
       p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0, 1.0) * 255 + 0.5);
@@ -67,7 +75,7 @@ std::string Png(int width, int height, const Painter& paint) {
   return out;
 }
 
-std::string Png(int size, const Painter& paint) { return Png(size, size, paint); }
+std::string Png(int size, const Painter& paint, int samples = 1) { return Png(size, size, paint, samples); }
 
 // A five-pointed star on a clear ground, with a darker rim, for the user
 // interface; edges are smoothed over about a pixel.
@@ -204,7 +212,7 @@ std::map<std::string, std::string> GenerateTextures() {
     return Mix(Rgb{0.22, 0.42, 0.16}, Rgb{0.36, 0.58, 0.22}, n);
   });
   t["textures/Road.png"] = Png(kRoadAcross, kRoadAlong, RoadSurface());
-  t["textures/Concrete.png"] = Png(128, Panels({0.66, 0.66, 0.64}, 2, 0.02, 74, false));
+  t["textures/Concrete.png"] = Png(128, Panels({0.66, 0.66, 0.64}, 2, 0.02, 74, false), 3);
   // The cloud cover of the sky (its red channel): soft heaps with gaps between.
   t["textures/Clouds.png"] = Png(256, [](double u, double v) {
     double n = 0.5 * Noise(u, v, 4, 75) + 0.3 * Noise(u, v, 8, 76) + 0.2 * Noise(u, v, 16, 77);
@@ -215,27 +223,29 @@ std::map<std::string, std::string> GenerateTextures() {
     if (std::hypot(u - 0.25, v - 0.5) < 0.18) c = yellow;
     if (v > 0.35 && v < 0.65 && u > 0.5 && u < 0.92 && std::fmod(u * 20, 1.0) < 0.7) c = v > 0.5 ? white : blue;
     return c;
-  });
+  }, 3);
   t["textures/Billboard2.png"] = Png(128, [=](double u, double v) {
     Rgb c = std::fmod(u * 3 + v, 1.0) < 0.5 ? red : Rgb{0.1, 0.1, 0.12};
     if (v > 0.3 && v < 0.7 && u > 0.1 && u < 0.9) c = white;
     if (v > 0.42 && v < 0.58 && u > 0.16 && u < 0.84 && std::fmod(u * 14, 1.0) < 0.6) c = red;
     return c;
-  });
+  }, 3);
   t["textures/Billboard3.png"] = Png(128, [=](double u, double v) {
     Rgb c = Mix(orange, yellow, v);
     if (std::abs(u - 0.5) + std::abs(v - 0.5) < 0.3) c = black;
     if (std::abs(u - 0.5) + std::abs(v - 0.5) < 0.2) c = white;
     return c;
-  });
-  t["textures/Hazard.png"] = Png(64, Stripes(yellow, black, 4, 31));
-  t["textures/Grid.png"] = Png(64, Checks(white, black, 8, 41));
-  t["textures/MegaRamp1.png"] = Png(128, Chevrons(orange, white, 4, 51));
-  t["textures/MegaRamp2.png"] = Png(128, Stripes(blue, yellow, 3, 52));
-  t["textures/MegaRamp3.png"] = Png(128, Checks(red, black, 4, 53));
-  t["textures/MegaBase1.png"] = Png(128, Panels({0.62, 0.62, 0.6}, 2, 0.03, 61, false));
-  t["textures/MegaBase2.png"] = Png(128, Bricks({0.58, 0.3, 0.2}, {0.75, 0.72, 0.66}, 8, 62));
-  t["textures/MegaBase3.png"] = Png(128, Panels({0.3, 0.33, 0.38}, 2, 0.02, 63, true));
+  }, 3);
+  // Decks, rails and walls are seen close up from the car: smoothed, so their
+  // edges do not show steps, and the decks sharper.
+  t["textures/Hazard.png"] = Png(128, Stripes(yellow, black, 4, 31), 3);
+  t["textures/Grid.png"] = Png(128, Checks(white, black, 8, 41), 3);
+  t["textures/MegaRamp1.png"] = Png(256, Chevrons(orange, white, 4, 51), 3);
+  t["textures/MegaRamp2.png"] = Png(256, Stripes(blue, yellow, 3, 52), 3);
+  t["textures/MegaRamp3.png"] = Png(256, Checks(red, black, 4, 53), 3);
+  t["textures/MegaBase1.png"] = Png(128, Panels({0.62, 0.62, 0.6}, 2, 0.03, 61, false), 3);
+  t["textures/MegaBase2.png"] = Png(128, Bricks({0.58, 0.3, 0.2}, {0.75, 0.72, 0.66}, 8, 62), 3);
+  t["textures/MegaBase3.png"] = Png(128, Panels({0.3, 0.33, 0.38}, 2, 0.02, 63, true), 3);
   // The result screen's stars: one earned, one still to earn.
   t["sprites/StarEarned.png"] = StarPng(128, {1.0, 0.84, 0.2}, {0.8, 0.5, 0.05}, 1.0);
   t["sprites/StarEmpty.png"] = StarPng(128, {0.35, 0.38, 0.45}, {0.2, 0.22, 0.27}, 0.85);

@@ -47,6 +47,13 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 c, float r) {
   return true;
 }
 
+// The distance from `eye` to the farthest corner of the box.
+float FarthestDistance(Vector3 eye, const Bounds& b) {
+  auto span = [](float e, float c, float x) { return std::fabs(e - c) + x; };
+  Vector3 d{span(eye.x, b.center.x, b.extents.x), span(eye.y, b.center.y, b.extents.y), span(eye.z, b.center.z, b.extents.z)};
+  return d.magnitude();
+}
+
 std::unique_ptr<GlProgram> Compile(const char* name, const char* vertex, const char* fragment, const std::string& defines) {
   return std::make_unique<GlProgram>(name, WithHeader(vertex, Dialect::Desktop330, false, defines),
                                      WithHeader(fragment, Dialect::Desktop330, true, defines));
@@ -117,7 +124,8 @@ GlProgram& GlRenderer::skyProgram(unsigned features) {
 
 unsigned GlRenderer::meshFeatures(const Material& m, bool lit, const Bounds* receiver) const {
   unsigned f = fog_.on ? kMeshFog : 0;
-  if (m.worldScale > 0) f |= kMeshWorldUv;
+  // Without a texture the texture read (of white) is left out.
+  if (m.mainTexture) f |= kMeshTextured | (m.worldScale > 0 ? kMeshWorldUv : 0);
   if (!lit) return f;
   f |= kMeshLit;
   // The shadow taps only where a shadow can fall: the software rasteriser
@@ -374,6 +382,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
                  float distance, const Bounds& bounds, bool receivesShadows) {
     Item item{mesh, material, model, normal, distance,
               meshFeatures(*material, material->shader == Shader::Lit, receivesShadows ? &bounds : nullptr)};
+    // Wholly inside the clear metres round the camera, the haze is nothing: no fog program.
+    if (FarthestDistance(eye, bounds) < fog_.start) item.features &= ~kMeshFog;
     (material->blends() ? blended_ : opaque_).push_back(item);
   };
   for (const StaticBatches::Batch& b : batches) {

@@ -26,7 +26,8 @@ std::string MeshDefines(unsigned features) {
                                                             {kMeshShadowed, "SHADOWED"},
                                                             {kMeshMovingShadows, "MOVING_SHADOWS"},
                                                             {kMeshWorldUv, "WORLD_UV"},
-                                                            {kMeshFog, "FOG"}};
+                                                            {kMeshFog, "FOG"},
+                                                            {kMeshTextured, "TEXTURED"}};
   return Defines(names, features);
 }
 
@@ -93,7 +94,8 @@ void main() {
 // and the ambient light (else colour × texture only); SHADOWED, a lit surface
 // taking the sun's static casters' map, with MOVING_SHADOWS the moving
 // casters' map too;
-// WORLD_UV, the texture laid in world space; FOG, uFog = density, height
+// TEXTURED, colour × texture (a material without a texture takes no texture
+// read), with WORLD_UV laid in world space; FOG, uFog = density, height
 // falloff, most; uFogStart the clear metres round the camera.
 const char* const kMeshFragment = R"(
 in vec2 vUv;
@@ -156,7 +158,11 @@ vec2 surfaceUv() {
 #endif
 }
 void main() {
+#ifdef TEXTURED
   vec4 c = uColor * texture(uTexture, surfaceUv()) * vColor;
+#else
+  vec4 c = uColor * vColor;
+#endif
 #ifdef LIT
   float d = vDiffuse;
 #ifdef SHADOWED
@@ -214,7 +220,9 @@ void main() {
   vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
   vec4 c = uTop * texture(uTexture, uv);
 #else
-  vec4 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(max(dir.y, 0.0), 0.6)) : mix(uHorizon, uGround, pow(max(-dir.y, 0.0), 0.4));
+  // Up to uTop above the horizon, down to uGround below it: one power either way.
+  bool up = dir.y >= 0.0;
+  vec4 c = mix(uHorizon, up ? uTop : uGround, pow(abs(dir.y), up ? 0.6 : 0.4));
 #endif
 #ifdef CLOUDS
   // A flat layer overhead: far clouds crowd towards the horizon and fade

@@ -17,9 +17,10 @@ std::string WithHeader(const char* body, Dialect dialect, bool fragment, const s
 inline constexpr unsigned kMeshLit = 1;            // lit by the sun and the ambient light
 inline constexpr unsigned kMeshShadowed = 2;       // takes the sun's shadow from the static casters' map
 inline constexpr unsigned kMeshMovingShadows = 4;  // and from the moving casters' map
-inline constexpr unsigned kMeshWorldUv = 8;        // the texture laid in world space
+inline constexpr unsigned kMeshWorldUv = 8;        // the texture laid in world space (only with kMeshTextured)
 inline constexpr unsigned kMeshFog = 16;           // distance fog
-inline constexpr unsigned kMeshFeatureCombinations = 32;
+inline constexpr unsigned kMeshTextured = 32;      // colour × texture (else the colours alone)
+inline constexpr unsigned kMeshFeatureCombinations = 64;
 // The #define lines that switch `features` on in kMeshVertex and kMeshFragment.
 std::string MeshDefines(unsigned features);
 
