@@ -531,10 +531,10 @@ TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
   EXPECT_TRUE(renderer->stats().staticShadowsDrawn);
 }
 
-// The shadow taps cost every pixel of a draw on a software rasteriser, so a
-// surface takes them only where a shadow can fall on it: inside the view's
-// shadow square, and the moving casters' map only under a moving caster.
-TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTaps) {
+// The shadow tap costs every pixel of a draw on a software rasteriser, so a
+// surface takes it only where a shadow can fall on it: inside the view's
+// shadow square.
+TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTap) {
   Camera* cam = camera(Color::black());
   cam->transform().localPosition = {0, 4, -12};
   cam->transform().setEulerAngles({10, 0, 0});
@@ -544,7 +544,7 @@ TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTaps) {
   plane->transform().localScale = {3, 1, 3};
   plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
   plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
-  GameObject* caster = box("Lit/#ffffff", {0, 1, 0});  // the one moving caster
+  box("Lit/#ffffff", {0, 1, 0});                        // the one moving caster
   GameObject* near = box("Lit/#ff0000", {0, 1, 8});     // 8 m from its shadow
   GameObject* far = box("Lit/#00ff00", {0, 10, 300});   // far beyond the shadows' reach
   far->transform().localScale = {20, 20, 20};
@@ -557,13 +557,50 @@ TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTaps) {
   const auto& s = renderer->stats();
   EXPECT_EQ(s.drawn, 4);
   EXPECT_EQ(s.shadowed, 3) << "the ground, the caster and the near box";
-  EXPECT_EQ(s.movingShadowed, 2) << "the ground and the caster itself";
-  // The caster moves next to the near box: its shadow goes with it.
-  caster->transform().localPosition = {0, 1, 7};
-  redraw();
-  at(0.5f, 0.5f);
-  EXPECT_EQ(s.shadowed, 3);
-  EXPECT_EQ(s.movingShadowed, 3);
+  EXPECT_EQ(s.dynamicShadowCasters, 1);
+}
+
+// The moving casters are drawn every frame over a copy of the static
+// casters' depths; where they were the frame before, the copy is put back.
+TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 20, 0};
+  cam->transform().setEulerAngles({90, 0, 0});
+  GameObject::Create("Sun")->transform().setEulerAngles({45, 90, 0});  // down from -X: shadows fall towards +X
+  GameObject::Find("Sun")->AddComponent<Light>();
+  GameObject* plane = GameObject::Create("Ground");
+  plane->transform().localScale = {4, 1, 4};
+  plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+  plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
+  GameObject* still = box("Lit/#ffffff", {-6, 1, 0});
+  still->transform().localScale = {2, 2, 2};
+  for (GameObject* o : {plane, still}) {
+    o->GetComponent<MeshRenderer>()->isStatic = true;
+    o->SetActive(false);
+    o->SetActive(true);
+  }
+  // Beside the still box: seen from the sun, its bounding sphere overlaps that one's shadow.
+  GameObject* mover = box("Lit/#ffffff", {-6, 1, 2.2f});
+  mover->transform().localScale = {2, 2, 2};
+  auto seen = [&](Vector3 world) {
+    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
+    return at(v.x, 1 - v.y).r;
+  };
+  // Lit: 0.2 + cos 45° of white, 231; in shadow the ambient alone, 51.
+  const int lit = 231, dark = 51;
+  EXPECT_NEAR(seen({-4, 0, 0}), dark, 15) << "the still box's shadow";
+  EXPECT_NEAR(seen({-4, 0, 2.7f}), dark, 15) << "the moving box's";
+  EXPECT_NEAR(seen({6, 0, -4}), lit, 6);
+  for (int frame = 0; frame < 2; ++frame) {  // the frame it leaves, and the one after
+    mover->transform().localPosition = {4, 1, -4};
+    redraw();
+    EXPECT_NEAR(seen({6, 0, -4}), dark, 15) << "the shadow went with the box, frame " << frame;
+    EXPECT_NEAR(seen({-4, 0, 2.7f}), lit, 6) << "and left nothing where it was";
+    for (float z : {0.0f, 0.7f}) EXPECT_NEAR(seen({-4, 0, z}), dark, 15) << "the still box's shadow stays, z " << z;
+  }
+  EXPECT_EQ(renderer->stats().dynamicShadowCasters, 1);
+  EXPECT_FALSE(renderer->stats().staticShadowsDrawn) << "the static casters were drawn once, at the start";
 }
 
 // The shaders are written to the common part of GLSL 3.30 and GLSL ES 3.00;

@@ -128,12 +128,9 @@ unsigned GlRenderer::meshFeatures(const Material& m, bool lit, const Bounds* rec
   if (m.mainTexture) f |= kMeshTextured | (m.worldScale > 0 ? kMeshWorldUv : 0);
   if (!lit) return f;
   f |= kMeshLit;
-  // The shadow taps only where a shadow can fall: the software rasteriser
+  // The shadow tap only where a shadow can fall: the software rasteriser
   // shades every pixel of a draw alike, whatever the shader's branches say.
-  if (receiver && shadowsOn_ && shadowMap_->reaches(*receiver)) {
-    f |= kMeshShadowed;
-    if (shadowMap_->reachedByMovingCaster(*receiver)) f |= kMeshMovingShadows;
-  }
+  if (receiver && shadowsOn_ && shadowMap_->reaches(*receiver)) f |= kMeshShadowed;
   return f;
 }
 
@@ -147,9 +144,9 @@ void GlRenderer::useMeshProgram(unsigned features) {
   glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, m.viewProjection.data());
   glUniform1i(p.uniform("uTexture"), 0);
   glUniform1i(p.uniform("uShadowMap"), 1);
-  glUniform1i(p.uniform("uDynamicShadowMap"), 2);
   glUniformMatrix4fv(p.uniform("uWorldToShadow"), 1, GL_FALSE, m.worldToShadow.data());
-  glUniformMatrix4fv(p.uniform("uWorldToDynamicShadow"), 1, GL_FALSE, m.worldToDynamicShadow.data());
+  glUniform2f(p.uniform("uViewScale"), m.mapToView.scale.x, m.mapToView.scale.y);
+  glUniform2f(p.uniform("uViewOffset"), m.mapToView.offset.x, m.mapToView.offset.y);
   glUniform3f(p.uniform("uLightDirection"), m.lightDirection.x, m.lightDirection.y, m.lightDirection.z);
   glUniform3f(p.uniform("uLightColor"), m.light.r, m.light.g, m.light.b);
   glUniform3f(p.uniform("uAmbient"), m.ambient.r, m.ambient.g, m.ambient.b);
@@ -361,10 +358,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   MeshFrame& frame = meshFrame_;
   frame.viewProjection = viewProjection;
   if (shadows) {
-    const GlShadowMap::Map& st = shadowMap_->staticMap();
-    const GlShadowMap::Map& dy = shadowMap_->dynamicMap();
-    frame.worldToShadow = st.worldToMap;
-    frame.worldToDynamicShadow = dy.worldToMap;
+    frame.worldToShadow = shadowMap_->map().worldToMap;
+    frame.mapToView = shadowMap_->mapToView();
   }
   frame.lightDirection = sun ? sun->transform().forward() : Vector3::down();
   frame.light = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity}
@@ -424,14 +419,12 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   });
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-  auto bindShadowMaps = [&] {
+  auto bindShadowMap = [&] {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_->staticMap().texture);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_->dynamicMap().texture);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->map().texture);
     glActiveTexture(GL_TEXTURE0);
   };
-  bindShadowMaps();
+  bindShadowMap();
 
   // Scene meshes are wound clockwise seen from the front; the view's mirror keeps that on screen.
   glEnable(GL_DEPTH_TEST);
@@ -459,12 +452,11 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawn;
     stats_.shadowed += (it.features & kMeshShadowed) ? 1 : 0;
-    stats_.movingShadowed += (it.features & kMeshMovingShadows) ? 1 : 0;
   };
   for (const Item& it : opaque_) draw(it);
   if (settings && settings->skybox && settings->skybox->shader == Shader::Sky) {
     drawSky(*settings->skybox.get(), camera, aspect);
-    bindShadowMaps();
+    bindShadowMap();
     program = kMeshFeatureCombinations;
   }
   for (const Item& it : blended_) draw(it);

@@ -62,9 +62,8 @@ class GlRenderer final : public Renderer {
     int shadowCasters = 0;  // mesh renderers drawn into the shadow map
     int batches = 0;        // merged static meshes drawn (each counts once in `drawn`)
     bool staticShadowsDrawn = false;  // the static casters' shadow map was drawn this frame
-    int dynamicShadowCasters = 0;     // moving casters drawn into their shadow map
-    int shadowed = 0;                 // draws that took the shadow taps
-    int movingShadowed = 0;           // of them, those that took the moving casters' map too
+    int dynamicShadowCasters = 0;     // moving casters drawn into the shadow map
+    int shadowed = 0;                 // draws that took the shadow tap
     int sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D view
   };
   const Stats& stats() const { return stats_; }
@@ -82,7 +81,8 @@ class GlRenderer final : public Renderer {
   struct Item;
   // The frame's values every mesh program takes.
   struct MeshFrame {
-    Matrix4 viewProjection, worldToShadow, worldToDynamicShadow;
+    Matrix4 viewProjection, worldToShadow;
+    GlShadowMap::Rescale mapToView;
     Vector3 lightDirection, eye;
     Color light, ambient;
   };

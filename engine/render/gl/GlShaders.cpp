@@ -24,7 +24,6 @@ std::string Defines(const std::pair<unsigned, const char*> (&names)[N], unsigned
 std::string MeshDefines(unsigned features) {
   static const std::pair<unsigned, const char*> names[] = {{kMeshLit, "LIT"},
                                                             {kMeshShadowed, "SHADOWED"},
-                                                            {kMeshMovingShadows, "MOVING_SHADOWS"},
                                                             {kMeshWorldUv, "WORLD_UV"},
                                                             {kMeshFog, "FOG"},
                                                             {kMeshTextured, "TEXTURED"}};
@@ -61,9 +60,7 @@ out float vHeightHaze;
 #endif
 #ifdef SHADOWED
 uniform mat4 uWorldToShadow;
-uniform mat4 uWorldToDynamicShadow;
 out vec3 vShadowPosition;
-out vec3 vDynamicShadowPosition;
 #endif
 // The sun's angle and the height's thinning of the haze vary slowly over a
 // surface: worked out per vertex, they save every pixel that arithmetic.
@@ -84,7 +81,6 @@ void main() {
 #endif
 #ifdef SHADOWED
   vShadowPosition = (uWorldToShadow * world).xyz;
-  vDynamicShadowPosition = (uWorldToDynamicShadow * world).xyz;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -92,8 +88,7 @@ void main() {
 
 // Each switch is compiled in or out (see MeshDefines): LIT, lit by the sun
 // and the ambient light (else colour × texture only); SHADOWED, a lit surface
-// taking the sun's static casters' map, with MOVING_SHADOWS the moving
-// casters' map too;
+// taking the sun's shadow;
 // TEXTURED, colour × texture (a material without a texture takes no texture
 // read), with WORLD_UV laid in world space; FOG, uFog = density, height
 // falloff, most; uFogStart the clear metres round the camera.
@@ -110,11 +105,9 @@ uniform vec3 uAmbient;
 #endif
 #ifdef SHADOWED
 in vec3 vShadowPosition;
-in vec3 vDynamicShadowPosition;
+uniform vec2 uViewScale;
+uniform vec2 uViewOffset;
 uniform highp sampler2DShadow uShadowMap;
-#ifdef MOVING_SHADOWS
-uniform highp sampler2DShadow uDynamicShadowMap;
-#endif
 #endif
 #ifdef WORLD_UV
 in vec3 vNormal;
@@ -129,21 +122,16 @@ uniform vec3 uFogColor;
 #endif
 layout(location = 0) out vec4 fragColor;
 #ifdef SHADOWED
-// How much of the sun a map lets reach a point: one filtered comparison (a
-// texel's soft edge), fading out towards the map's edge. The fade follows the
-// smaller square of the two maps, so both end together.
-float sunlight(highp sampler2DShadow map, vec3 p, float edge) {
-  if (edge >= 1.0 || p.z >= 1.0) return 1.0;
-  return mix(texture(map, p), 1.0, smoothstep(0.85, 1.0, edge));
-}
+// How much of the sun reaches a point: one filtered comparison with the map
+// of every caster (a texel's soft edge), fading out towards the edge of the
+// view's square, beyond which no moving caster is drawn. The square looks
+// along the map's sun, so its coordinates are the map's scaled and shifted.
 float sunlight() {
-  vec3 d = vDynamicShadowPosition;
-  float edge = max(abs(d.x - 0.5), abs(d.y - 0.5)) * 2.0;
-  float s = sunlight(uShadowMap, vShadowPosition, edge);
-#ifdef MOVING_SHADOWS
-  s = min(s, sunlight(uDynamicShadowMap, d, edge));
-#endif
-  return s;
+  vec3 p = vShadowPosition;
+  vec2 v = p.xy * uViewScale + uViewOffset;
+  float edge = max(abs(v.x - 0.5), abs(v.y - 0.5)) * 2.0;
+  if (edge >= 1.0 || p.z >= 1.0) return 1.0;
+  return mix(texture(uShadowMap, p), 1.0, smoothstep(0.85, 1.0, edge));
 }
 #endif
 // The texture's coordinates: the mesh's, or with WORLD_UV the world's seen

@@ -12,15 +12,14 @@ std::string WithHeader(const char* body, Dialect dialect, bool fragment, const s
 // What the mesh shader does, each switch compiled in or out rather than
 // chosen by a uniform at run time, so a surface pays only for what it uses:
 // on a software rasteriser a branch on a uniform still costs its tests and
-// masks and keeps the code of both sides. Shadow switches count only with
-// kMeshLit (the moving one only with kMeshShadowed).
-inline constexpr unsigned kMeshLit = 1;            // lit by the sun and the ambient light
-inline constexpr unsigned kMeshShadowed = 2;       // takes the sun's shadow from the static casters' map
-inline constexpr unsigned kMeshMovingShadows = 4;  // and from the moving casters' map
-inline constexpr unsigned kMeshWorldUv = 8;        // the texture laid in world space (only with kMeshTextured)
-inline constexpr unsigned kMeshFog = 16;           // distance fog
-inline constexpr unsigned kMeshTextured = 32;      // colour × texture (else the colours alone)
-inline constexpr unsigned kMeshFeatureCombinations = 64;
+// masks and keeps the code of both sides. The shadow switch counts only with
+// kMeshLit.
+inline constexpr unsigned kMeshLit = 1;        // lit by the sun and the ambient light
+inline constexpr unsigned kMeshShadowed = 2;   // takes the sun's shadow
+inline constexpr unsigned kMeshWorldUv = 4;    // the texture laid in world space (only with kMeshTextured)
+inline constexpr unsigned kMeshFog = 8;        // distance fog
+inline constexpr unsigned kMeshTextured = 16;  // colour × texture (else the colours alone)
+inline constexpr unsigned kMeshFeatureCombinations = 32;
 // The #define lines that switch `features` on in kMeshVertex and kMeshFragment.
 std::string MeshDefines(unsigned features);
 

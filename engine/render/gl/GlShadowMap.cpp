@@ -23,11 +23,11 @@ constexpr float kSlopeBias = 1.5f, kConstantBias = 2.0f;
 
 bool CastsShadow(const Material& m) { return m.shader == Shader::Lit && !m.blends(); }
 
-bool MakeMap(GlShadowMap::Map& map, int resolution) {
-  map.resolution = resolution;
+bool MakeMap(GlShadowMap::Map& map) {
+  constexpr int n = GlShadowMap::kResolution;
   glGenTextures(1, &map.texture);
   glBindTexture(GL_TEXTURE_2D, map.texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, n, n, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   // Linear filtering of a comparing sampler blends four comparisons: a texel's soft edge.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -51,6 +51,9 @@ void FreeMap(GlShadowMap::Map& map) {
   glDeleteFramebuffers(1, &map.fbo);
   glDeleteTextures(1, &map.texture);
 }
+
+// Clip space -1..1 to a map's 0..1 in x, y and depth.
+Matrix4 ToUnit() { return Matrix4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4::Scale({0.5f, 0.5f, 0.5f}); }
 }  // namespace
 
 GlShadowMap::GlShadowMap() {
@@ -58,7 +61,7 @@ GlShadowMap::GlShadowMap() {
                                        WithHeader(kShadowFragment, Dialect::Desktop330, true));
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  bool complete = MakeMap(static_, kResolution) && MakeMap(dynamic_, kDynamicResolution);
+  bool complete = MakeMap(static_) && MakeMap(receivers_);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (!complete) Log::Error("shadows: the graphics driver cannot draw a shadow map; the sun casts none");
   ok_ = complete && depth_->valid();
@@ -66,18 +69,14 @@ GlShadowMap::GlShadowMap() {
 
 GlShadowMap::~GlShadowMap() {
   FreeMap(static_);
-  FreeMap(dynamic_);
+  FreeMap(receivers_);
 }
 
-void GlShadowMap::begin(Map& map, const ShadowBox& box) {
-  map.box = box;
-  // Clip space -1..1 to the map's 0..1 in x, y and depth.
-  Matrix4 toUnit = Matrix4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4::Scale({0.5f, 0.5f, 0.5f});
-  map.worldToMap = toUnit * box.viewProjection;
+void GlShadowMap::begin(const Map& map, bool clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
-  glViewport(0, 0, map.resolution, map.resolution);
+  glViewport(0, 0, kResolution, kResolution);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
@@ -102,31 +101,34 @@ void GlShadowMap::end() {
   glDisable(GL_CULL_FACE);
 }
 
-GlShadowMap::Footprint GlShadowMap::FootprintOf(const Map& map, const Bounds& b) {
-  Vector3 c = map.box.viewProjection.MultiplyPoint(b.center);
-  return {c.x, c.y, b.extents.magnitude() / map.box.radius};
+GlShadowMap::Rescale GlShadowMap::mapToView() const {
+  // Each matrix's row i is its own scale of the same rotated axis plus its offset.
+  const Matrix4& m = receivers_.worldToMap;
+  Matrix4 v = ToUnit() * view_.viewProjection;
+  float scale[3], offset[3];
+  for (int i = 0; i < 3; ++i) {
+    float rm = std::sqrt(m.at(i, 0) * m.at(i, 0) + m.at(i, 1) * m.at(i, 1) + m.at(i, 2) * m.at(i, 2));
+    float rv = std::sqrt(v.at(i, 0) * v.at(i, 0) + v.at(i, 1) * v.at(i, 1) + v.at(i, 2) * v.at(i, 2));
+    scale[i] = rm > 0 ? rv / rm : 1;
+    offset[i] = v.at(i, 3) - scale[i] * m.at(i, 3);
+  }
+  return {{scale[0], scale[1], scale[2]}, {offset[0], offset[1], offset[2]}};
 }
 
 bool GlShadowMap::reaches(const Bounds& b) const {
-  Footprint f = FootprintOf(dynamic_, b);
-  return std::fabs(f.x) <= 1 + f.radius && std::fabs(f.y) <= 1 + f.radius;
+  Vector3 c = view_.viewProjection.MultiplyPoint(b.center);
+  float r = b.extents.magnitude() / view_.radius;
+  return std::fabs(c.x) <= 1 + r && std::fabs(c.y) <= 1 + r;
 }
 
-bool GlShadowMap::reachedByMovingCaster(const Bounds& b) const {
-  Footprint f = FootprintOf(dynamic_, b);
-  return std::any_of(movingCasters_.begin(), movingCasters_.end(), [&](const Footprint& c) {
-    return std::fabs(f.x - c.x) <= f.radius + c.radius && std::fabs(f.y - c.y) <= f.radius + c.radius;
-  });
-}
-
-bool GlShadowMap::draw(const Map& map, const Matrix4& model, const Bounds& b, const GlMesh* mesh, GLint mvp) {
+bool GlShadowMap::draw(const ShadowBox& cull, const Map& map, const Matrix4& model, const Bounds& b, const GlMesh* mesh,
+                       GLint mvp) {
   // Outside the square seen from the light, or beyond its far side: no shadow lands in the box.
   float radius = b.extents.magnitude();
-  const ShadowBox& box = map.box;
-  Vector3 c = box.viewProjection.MultiplyPoint(b.center);
-  float across = radius / box.radius, deep = 2 * radius / (2 * box.radius + ShadowBox::kCasterReach);
+  Vector3 c = cull.viewProjection.MultiplyPoint(b.center);
+  float across = radius / cull.radius, deep = 2 * radius / (2 * cull.radius + ShadowBox::kCasterReach);
   if (std::fabs(c.x) > 1 + across || std::fabs(c.y) > 1 + across || c.z > 1 + deep || !mesh) return false;
-  Matrix4 m = box.viewProjection * model;
+  Matrix4 m = map.box.viewProjection * model;
   glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -136,31 +138,44 @@ bool GlShadowMap::draw(const Map& map, const Matrix4& model, const Bounds& b, co
 int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, const std::vector<StaticBatches::Batch>& statics,
                         uint64_t generation) {
   Quaternion rotation = sun.transform().rotation();
-  ShadowBox view = ShadowBox::Fit(rotation, camera, aspect, kDistance, kDynamicResolution);
+  view_ = ShadowBox::Fit(rotation, camera, aspect, kDistance, kResolution);
   GLint mvp = depth_->uniform("uModelViewProjection");
   Vector3 eye = camera.transform().position();
   int drawn = 0;
   staticDrawn_ = false;
 
-  if (!staticValid_ || staticGeneration_ != generation || !(staticSun_ == rotation) || !static_.box.Holds(view)) {
+  if (!staticValid_ || staticGeneration_ != generation || !(staticSun_ == rotation) || !static_.box.Holds(view_)) {
     // Round the centre of the view's square, wider by the slack, so the view can move that far before this is drawn again.
     Matrix4 toWorld = Matrix4::Rotate(rotation) * Matrix4::Scale({1, 1, -1});
-    Vector3 centre = toWorld.MultiplyPoint({view.lightCentre.x, view.lightCentre.y, -view.lightCentre.z});
-    begin(static_, ShadowBox::Around(rotation, centre, view.radius + kStaticSlack, kResolution));
+    Vector3 centre = toWorld.MultiplyPoint({view_.lightCentre.x, view_.lightCentre.y, -view_.lightCentre.z});
+    static_.box = ShadowBox::Around(rotation, centre, view_.radius + kStaticSlack, kResolution);
+    static_.worldToMap = ToUnit() * static_.box.viewProjection;
+    begin(static_, true);
     for (const StaticBatches::Batch& b : statics) {
       if (!b.castShadows || !b.material || !CastsShadow(*b.material)) continue;
-      drawn += draw(static_, Matrix4::identity(), b.bounds, Upload(*b.mesh), mvp);
+      drawn += draw(static_.box, static_, Matrix4::identity(), b.bounds, Upload(*b.mesh), mvp);
     }
     end();
     staticValid_ = true;
     staticDrawn_ = true;
     staticGeneration_ = generation;
     staticSun_ = rotation;
+    receivers_.box = static_.box;
+    receivers_.worldToMap = static_.worldToMap;
+    movedOver_ = {{0, 0, kResolution, kResolution}};
   }
 
+  // The kept depths back where moving casters were drawn.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, receivers_.fbo);
+  glDepthMask(GL_TRUE);
+  for (const TexelRect& r : movedOver_)
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  movedOver_.clear();
+
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
-  begin(dynamic_, view);
-  movingCasters_.clear();
+  begin(receivers_, false);
+  dynamicDrawn_ = 0;
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
     MeshFilter* f = r->filter();
     if (r->isStatic || !r->castShadows || !f || !f->mesh || !CastsShadow(r->material ? *r->material.get() : *fallback)) continue;
@@ -168,10 +183,20 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
     Matrix4 model = Matrix4::TRS(t.position(), t.rotation(), t.lossyScale());
     Bounds b = r->worldBounds(model);
     if (Vector3::Distance(eye, b.center) - b.extents.magnitude() > camera.cullDistance(r->gameObject().layer)) continue;
-    if (draw(dynamic_, model, b, Upload(*f->mesh.get()), mvp)) movingCasters_.push_back(FootprintOf(dynamic_, b));
+    // Only a caster whose shadow the view's square can show.
+    if (!draw(view_, receivers_, model, b, Upload(*f->mesh.get()), mvp)) continue;
+    ++dynamicDrawn_;
+    // The texels its depths went into (seen from the light it lies within
+    // its bounding sphere), a couple to spare.
+    Vector3 c = receivers_.box.viewProjection.MultiplyPoint(b.center);
+    float radius = b.extents.magnitude() / receivers_.box.radius;
+    auto texel = [](float ndc) { return (ndc * 0.5f + 0.5f) * static_cast<float>(kResolution); };
+    auto clamp = [](float v) { return std::clamp(static_cast<int>(v), 0, kResolution); };
+    TexelRect moved{clamp(std::floor(texel(c.x - radius)) - 2), clamp(std::floor(texel(c.y - radius)) - 2),
+                    clamp(std::ceil(texel(c.x + radius)) + 2), clamp(std::ceil(texel(c.y + radius)) + 2)};
+    if (moved.x1 > moved.x0 && moved.y1 > moved.y0) movedOver_.push_back(moved);
   }
   end();
-  dynamicDrawn_ = static_cast<int>(movingCasters_.size());
   return drawn + dynamicDrawn_;
 }
 

@@ -20,16 +20,17 @@ namespace ca::gl {
 
 struct GlMesh;
 
-// The sun's shadows over the drawing camera's view, in two depth maps seen
-// from the light: one of the static casters over a wider square, drawn again
-// only when the view leaves it (or the casters or the sun change), and one of
-// the moving casters, drawn every frame. A point is as dark as either says.
+// The sun's shadows over the drawing camera's view, in one depth map seen
+// from the light that a receiver compares with once. The static casters are
+// drawn into a kept map over a wider square only when the view leaves it (or
+// the casters or the sun change); the receivers' map is a copy of it with the
+// moving casters drawn over it every frame, the kept depths put back first
+// where they were drawn the frame before.
 class GlShadowMap {
  public:
-  static constexpr int kResolution = 2048;         // the static casters' map
-  static constexpr int kDynamicResolution = 1024;  // the moving casters' map
-  static constexpr float kDistance = 40.0f;        // metres of the camera's view that get shadows
-  static constexpr float kStaticSlack = 24.0f;     // metres the view moves before the static map is drawn again
+  static constexpr int kResolution = 2048;      // texels a side of both maps
+  static constexpr float kDistance = 40.0f;     // metres of the camera's view that get shadows
+  static constexpr float kStaticSlack = 24.0f;  // metres the view moves before the static casters are drawn again
 
   // A GL context must be current.
   GlShadowMap();
@@ -45,35 +46,39 @@ class GlShadowMap {
 
   struct Map {
     GLuint fbo = 0, texture = 0;
-    int resolution = 0;
     ShadowBox box;
     Matrix4 worldToMap;  // x and y the texture coordinates, z the depth to compare
   };
-  // After render().
-  const Map& staticMap() const { return static_; }
-  const Map& dynamicMap() const { return dynamic_; }
-  // What the last render() drew: whether the static map, and how many moving casters.
+  // After render(): the map receivers compare with.
+  const Map& map() const { return receivers_; }
+  // The view's square, where the shadows fade out, looks along the same sun,
+  // so a point's coordinates in it are its map ones scaled and shifted, axis
+  // by axis: view = map * scale + offset (0..1 across the square).
+  struct Rescale {
+    Vector3 scale{1, 1, 1}, offset;
+  };
+  Rescale mapToView() const;
+  // What the last render() drew: whether the static casters, and how many moving ones.
   bool staticDrawnLastTime() const { return staticDrawn_; }
   int dynamicDrawnLastTime() const { return dynamicDrawn_; }
   // After render(), for a receiver's world bounds: whether any shadow can
-  // fall on it (the view's square, where they fade out), and whether a moving
-  // caster's can (seen from the light, a shadow lies over its caster).
+  // fall on it (the view's square, where they fade out).
   bool reaches(const Bounds& worldBounds) const;
-  bool reachedByMovingCaster(const Bounds& worldBounds) const;
 
  private:
-  void begin(Map& map, const ShadowBox& box);
+  void begin(const Map& map, bool clear);
   void end();
-  bool draw(const Map& map, const Matrix4& model, const Bounds& worldBounds, const GlMesh* mesh, GLint mvp);
+  // Draws a caster into `map` unless it lies outside `cull`, the square that can show its shadow.
+  bool draw(const ShadowBox& cull, const Map& map, const Matrix4& model, const Bounds& worldBounds, const GlMesh* mesh,
+            GLint mvp);
 
-  struct Footprint {
-    float x, y, radius;  // seen from the light, in the map's -1..1
+  struct TexelRect {
+    int x0, y0, x1, y1;
   };
-  static Footprint FootprintOf(const Map& map, const Bounds& worldBounds);
-
   std::unique_ptr<GlProgram> depth_;
-  std::vector<Footprint> movingCasters_;  // of the last render()
-  Map static_, dynamic_;
+  Map static_, receivers_;
+  ShadowBox view_;
+  std::vector<TexelRect> movedOver_;  // where the receivers' map holds moving casters
   bool ok_ = false;
   bool staticValid_ = false;
   uint64_t staticGeneration_ = 0;
