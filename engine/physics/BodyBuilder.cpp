@@ -122,6 +122,7 @@ void BodyBuilder::buildStandalone(Collider& c) {
   bullet().addCollisionObject(o.get());
   c.physics().object = std::move(o);
   c.physics().lastPose = pose;
+  c.physics().lastCenter = c.center;
 }
 
 void BodyBuilder::build(Rigidbody& b) {
@@ -167,6 +168,7 @@ std::vector<BodyBuilder::Part> BodyBuilder::shapeParts(Rigidbody& b, const Pose&
     c->physics().keySeen.valid = false;
     c->physics().shape = c->makeShape(in.scale);
     c->physics().lastPose = rel;
+    c->physics().lastCenter = c->center;
     Part part;
     c->shapePlacement(in, part.position, part.rotation);
     part.volume = c->volume(in.scale);

@@ -152,13 +152,14 @@ void BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
     return;
   }
   refreshLayer(*ph.object, ph.objectLayer, c.gameObject().layer);
-  if (pose == c.physics().lastPose) return;
+  if (pose == c.physics().lastPose && c.center == c.physics().lastCenter) return;
   Vector3 p;
   Quaternion q;
   c.shapePlacement(pose, p, q);
   c.physics().object->setWorldTransform(ToBt(p, q));
   bullet().updateSingleAabb(c.physics().object.get());
   c.physics().lastPose = pose;
+  c.physics().lastCenter = c.center;
 }
 
 void BodySync::updateChild(Collider& c, bool placedAsBefore) {
@@ -175,12 +176,13 @@ void BodySync::updateChild(Collider& c, bool placedAsBefore) {
     world_.markDirty(b);
     return;
   }
-  if (rel == c.physics().lastPose || !b.physics().compound) return;
+  if ((rel == c.physics().lastPose && c.center == c.physics().lastCenter) || !b.physics().compound) return;
   Vector3 p;
   Quaternion q;
   c.shapePlacement(in, p, q);
   b.physics().compound->updateChildTransform(c.physics().childIndex, ToBt(p - b.physics().comOffset, q));
   c.physics().lastPose = rel;
+  c.physics().lastCenter = c.center;
 }
 
 void BodySync::syncOut() {

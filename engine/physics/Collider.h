@@ -79,6 +79,7 @@ class Collider : public Behaviour {
     int objectLayer = 0;                        // the layer the own object filters its pairs by
     int childIndex = -1;                        // place in the host's compound
     Pose lastPose;                              // world pose (own object) or pose in the host
+    Vector3 lastCenter;                         // the centre it was placed with at that pose
     size_t chainKey = 0;                        // the parents it was attached under
     // The pose the step works from (world, or in the host) and what it came
     // from, kept while that is unchanged; placedChainKey is the chainKey it

@@ -137,6 +137,9 @@ TEST_F(PhysicsTest, StillCollidersFollowEveryChangeOfTheirSettings) {
       {"a ball's radius", [&] { sphere->radius = 2; }, 5, 8.0f},
       {"a part of a body", [&] { part->size = {1, 1, 5}; }, 10, 3.5f},
       {"the body's scale", [&] { car->transform().localScale = {1, 1, 0.5f}; }, 10, 1.75f},
+      {"its centre", [&] { box->center = {0, 0, -2}; }, 0, 7.5f},
+      {"its centre back", [&] { box->center = Vector3::zero(); }, 0, 9.5f},
+      {"a part's centre, in the body's scale", [&] { part->center = {0, 0, 2}; }, 10, 2.75f},
   };
   for (const Case& c : cases) {
     c.change();
