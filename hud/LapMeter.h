@@ -13,16 +13,21 @@ class LapMeter {
   LapMeter() = default;
   LapMeter(const std::vector<Vector3>& path, Vector3 lapLine);
   // 0 at the lap line up to just below 1 before it again; 0 without a path.
-  float fraction(Vector3 at) const;
+  // `nearLeg`, when given, is where the search starts (the leg found for the
+  // same car last time) and gets the leg found; the answer is the same.
+  float fraction(Vector3 at, int* nearLeg = nullptr) const;
 
  private:
   struct Leg {
     Vector3 from, along;  // start and the vector to the next point
     float length = 0, lengthSquared = 0;
     float walked = 0;  // the path's length before the leg
+    Vector3 middle;
+    float reach = 0;  // from the middle to either end, with room for rounding
   };
-  // The distance along the path to the point of it nearest `at`.
-  float distanceAlong(Vector3 at) const;
+  // The distance along the path to the point of it nearest `at`: the first
+  // leg (in path order) of the nearest.
+  float distanceAlong(Vector3 at, int* nearLeg = nullptr) const;
 
   std::vector<Leg> legs_;
   float length_ = 0;

@@ -37,6 +37,7 @@ void RaceGauges::findRace() {
   Level* level = levels ? levels->currentModeLevel() : nullptr;
   lapRace_ = false;
   lap_ = LapMeter();
+  nearLegs_.clear();
   if (!level || !level->gameObject().activeInHierarchy()) return;
   Vector3 lapLine;
   for (FinishPointMechanism* line : level->gameObject().GetComponentsInChildren<FinishPointMechanism>())
@@ -65,12 +66,15 @@ void RaceGauges::showRace() {
   int laps = std::max(1, levels->currentLevelsNumbersOfLaps);
   set(lapText, std::to_string(std::clamp(levels->PlayerLaps, 1, laps)) + "/" + std::to_string(laps));
   // Laps done (lap-line crossings) and the share of the lap since the line.
-  float mine = static_cast<float>(levels->PlayerLaps) + lap_.fraction(camera->target->transform().position());
+  const std::vector<AiCarController*>& opponents = AiCarController::Woken();
+  nearLegs_.resize(opponents.size() + 1, -1);  // the player's first
+  float mine = static_cast<float>(levels->PlayerLaps) + lap_.fraction(camera->target->transform().position(), &nearLegs_[0]);
   int place = 1, racers = 1;
-  for (AiCarController* ai : AiCarController::Woken()) {
+  for (size_t i = 0; i < opponents.size(); ++i) {
+    AiCarController* ai = opponents[i];
     if (!ai->gameObject().activeInHierarchy()) continue;
     ++racers;
-    float theirs = static_cast<float>(ai->currentLap - 1) + lap_.fraction(ai->transform().position());
+    float theirs = static_cast<float>(ai->currentLap - 1) + lap_.fraction(ai->transform().position(), &nearLegs_[i + 1]);
     if (theirs > mine) ++place;
   }
   set(positionText, std::to_string(place) + "/" + std::to_string(racers));

@@ -38,6 +38,7 @@ class RaceGauges final : public Behaviour {
 
   bool lapRace_ = false;
   LapMeter lap_;
+  std::vector<int> nearLegs_;  // where each car was found on the lap last time: the player's, then each opponent's
 };
 
 }  // namespace ca

@@ -24,9 +24,12 @@ class Behaviour : public Component {
   bool hasStarted() const { return started_; }
 
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The per-frame hooks do nothing by default, and say so: the store's walk
+  // of that hook then leaves out every behaviour of that kind. An override
+  // never calls them.
+  virtual void Update() { noHook_ = true; }
+  virtual void FixedUpdate() { noHook_ = true; }
+  virtual void LateUpdate() { noHook_ = true; }
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
@@ -55,6 +58,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startPending_ = false;
   bool running_ = false;  // on the store's running list
+  bool noHook_ = false;   // the hook just called was a default one
   uint64_t order_ = UINT64_MAX;  // creation number, once the store knows it
 };
 

@@ -54,70 +54,92 @@ void ObjectStore::tearDown() {
   tearingDown_ = true;
   coroutines_.clear();
   invocations_.clear();
-  running_.clear();
+  for (std::vector<Running>& list : running_) list.clear();
   objects_.clear();
 }
 
 // Calls one per-frame hook on every live behaviour that has started, in
 // creation order; behaviours made meanwhile wait for the next pass. A hook
 // may switch behaviours on and off: one switched on further down the list
-// is called in this pass, as it would be had it never been off.
-template <class Hook>
-void ObjectStore::callStarted(const char* name, Hook hook) {
+// is called in this pass, as it would be had it never been off. A behaviour
+// whose hook turns out to be the empty default leaves that hook's list, and
+// its kind of behaviour does not join it again.
+template <class Call>
+void ObjectStore::callStarted(const char* name, Hook hook, Call call) {
+  std::vector<Running>& list = running_[hook];
   const uint64_t end = nextOrder_;
   uint64_t moves = runningMoves_;
-  for (size_t i = 0; i < running_.size() && running_[i].order < end;) {
-    Behaviour* b = running_[i].behaviour;
-    const uint64_t done = running_[i].order;
-    if (b) guarded(*b, name, [&] { hook(*b); });
+  for (size_t i = 0; i < list.size() && list[i].order < end;) {
+    Behaviour* b = list[i].behaviour;
+    const uint64_t done = list[i].order;
+    if (b) {
+      b->noHook_ = false;
+      guarded(*b, name, [&] { call(*b); });
+      // A default hook changes nothing, so its entry is where it was; an
+      // override may have moved the list or ended the behaviour: not read then.
+      if (moves == runningMoves_ && list[i].behaviour == b && b->noHook_) {
+        list[i].behaviour = nullptr;
+        defaultHooks_[typeid(*b)] |= 1 << hook;
+      }
+    }
     if (moves == runningMoves_) {
       ++i;
       continue;
     }
     moves = runningMoves_;  // entries moved: find the place again by number
-    auto next = std::upper_bound(running_.begin(), running_.end(), done,
+    auto next = std::upper_bound(list.begin(), list.end(), done,
                                  [](uint64_t order, const Running& r) { return order < r.order; });
-    i = static_cast<size_t>(next - running_.begin());
+    i = static_cast<size_t>(next - list.begin());
   }
 }
 
 void ObjectStore::startRunning(Behaviour& b) {
   if (b.running_ || !b.started_ || !b.isLive() || b.order_ == UINT64_MAX) return;
   b.running_ = true;
-  auto at = std::lower_bound(running_.begin(), running_.end(), b.order_,
-                             [](const Running& r, uint64_t order) { return r.order < order; });
-  if (at != running_.end() && at->order == b.order_) {
-    at->behaviour = &b;  // back under its old number
-    return;
+  auto known = defaultHooks_.find(typeid(b));
+  const uint8_t defaults = known == defaultHooks_.end() ? 0 : known->second;
+  for (int hook = 0; hook < kHooks; ++hook) {
+    if (defaults & (1 << hook)) continue;
+    std::vector<Running>& list = running_[hook];
+    auto at = std::lower_bound(list.begin(), list.end(), b.order_,
+                               [](const Running& r, uint64_t order) { return r.order < order; });
+    if (at != list.end() && at->order == b.order_) {
+      at->behaviour = &b;  // back under its old number
+      continue;
+    }
+    list.insert(at, Running{b.order_, &b});
+    ++runningMoves_;
   }
-  running_.insert(at, Running{b.order_, &b});
-  ++runningMoves_;
 }
 
 void ObjectStore::stopRunning(Behaviour& b) {
   if (!b.running_) return;
   b.running_ = false;
-  auto at = std::lower_bound(running_.begin(), running_.end(), b.order_,
-                             [](const Running& r, uint64_t order) { return r.order < order; });
-  if (at != running_.end() && at->order == b.order_) at->behaviour = nullptr;
+  for (std::vector<Running>& list : running_) {
+    auto at = std::lower_bound(list.begin(), list.end(), b.order_,
+                               [](const Running& r, uint64_t order) { return r.order < order; });
+    if (at != list.end() && at->order == b.order_) at->behaviour = nullptr;
+  }
 }
 
 void ObjectStore::compactRunning() {
-  size_t before = running_.size();
-  std::erase_if(running_, [](const Running& r) { return !r.behaviour; });
-  if (running_.size() != before) ++runningMoves_;
+  for (std::vector<Running>& list : running_) {
+    size_t before = list.size();
+    std::erase_if(list, [](const Running& r) { return !r.behaviour; });
+    if (list.size() != before) ++runningMoves_;
+  }
 }
 
 void ObjectStore::fixedUpdate() {
-  callStarted("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+  callStarted("FixedUpdate", kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void ObjectStore::update() {
-  callStarted("Update", [](Behaviour& b) { b.Update(); });
+  callStarted("Update", kUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void ObjectStore::lateUpdate() {
-  callStarted("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+  callStarted("LateUpdate", kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void ObjectStore::queueDueDestroys(double now) {

@@ -1,7 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/CoroutineScheduler.h"
@@ -69,8 +72,10 @@ class ObjectStore {
   void tearDown();
 
  private:
-  template <class Hook>
-  void callStarted(const char* name, Hook hook);
+  // The per-frame hooks, each with a running list of its own.
+  enum Hook { kFixedUpdate, kUpdate, kLateUpdate, kHooks };
+  template <class Call>
+  void callStarted(const char* name, Hook hook, Call call);
   void destroyNow(GameObject& o);
   void destroyNow(Component& c);
   void deleteObject(GameObject& o);
@@ -86,12 +91,15 @@ class ObjectStore {
   std::vector<GameObject*> roots_;
   // Live, started behaviours in creation order, each under its creation
   // number; one that stops running leaves a null under its number until the
-  // list is compacted after destroys, so the numbers stay sorted.
+  // list is compacted after destroys, so the numbers stay sorted. A hook's
+  // list leaves out the kinds of behaviour whose hook is the empty default
+  // (known once one of them was called).
   struct Running {
     uint64_t order;
     Behaviour* behaviour;
   };
-  std::vector<Running> running_;
+  std::array<std::vector<Running>, kHooks> running_;
+  std::unordered_map<std::type_index, uint8_t> defaultHooks_;  // a bit per Hook
   uint64_t nextOrder_ = 0;
   uint64_t runningMoves_ = 0;  // counts inserts and compactions: entries moved
   std::vector<Ref<Behaviour>> pendingStarts_;

@@ -99,6 +99,7 @@ void BodyBuilder::attach(Collider& c) {
 void BodyBuilder::buildStandalone(Collider& c) {
   Pose pose = WorldPose(c.transform());
   c.shapeKey(pose.scale, c.physics().builtKey);
+  c.physics().keySeen.valid = false;
   c.physics().shape = c.makeShape(pose.scale);
   auto o = std::make_unique<btCollisionObject>();
   o->setCollisionShape(c.physics().shape.get());
@@ -116,6 +117,8 @@ void BodyBuilder::buildStandalone(Collider& c) {
   o->setUserPointer(&c);
   o->setUserIndex((c.isTrigger ? PhysicsWorld::kTrigger : 0) | (c.physics().host ? PhysicsWorld::kHasBody : 0));
   o->setUserIndex2(c.gameObject().layer);
+  c.physics().objectHasBody = c.physics().host != nullptr;
+  c.physics().objectLayer = c.gameObject().layer;
   bullet().addCollisionObject(o.get());
   c.physics().object = std::move(o);
   c.physics().lastPose = pose;
@@ -161,6 +164,7 @@ std::vector<BodyBuilder::Part> BodyBuilder::shapeParts(Rigidbody& b, const Pose&
     Pose rel = PoseRelativeTo(c->transform(), b.transform());
     Pose in = InBody(rel, pose.scale);
     c->shapeKey(in.scale, c->physics().builtKey);
+    c->physics().keySeen.valid = false;
     c->physics().shape = c->makeShape(in.scale);
     c->physics().lastPose = rel;
     Part part;
@@ -266,6 +270,7 @@ void BodyBuilder::makeBody(Rigidbody& b, const Pose& pose, btCollisionShape* sha
   body.setUserPointer(&b);
   body.setUserIndex(PhysicsWorld::kHasBody | PhysicsWorld::kCompound | (b.isKinematic ? 0 : PhysicsWorld::kDynamic));
   body.setUserIndex2(b.gameObject().layer);
+  p.bodyLayer = b.gameObject().layer;
   b.applyLocks();
   bullet().addRigidBody(&body);
   if (!b.useGravity) body.setGravity(btVector3(0, 0, 0));

@@ -38,8 +38,9 @@ BodySync::BodySync(PhysicsWorld& world, PhysicsRegistry& registry, BodyBuilder& 
 
 btDiscreteDynamicsWorld& BodySync::bullet() { return world_.bullet(); }
 
-void BodySync::refreshLayer(btCollisionObject& o, int layer) {
-  if (o.getUserIndex2() == layer) return;
+void BodySync::refreshLayer(btCollisionObject& o, int& built, int layer) {
+  if (built == layer) return;
+  built = layer;
   o.setUserIndex2(layer);
   bullet().refreshBroadphaseProxy(&o);
 }
@@ -75,7 +76,7 @@ void BodySync::syncBodies(float dt) {
       world_.markDirty(*rb);
       continue;
     }
-    refreshLayer(body, rb->gameObject().layer);
+    refreshLayer(body, rb->physics().bodyLayer, rb->gameObject().layer);
     // Only a body whose transform was set is placed from it.
     auto placed = [&] { return ToBt(pose.position + pose.rotation * rb->physics().comOffset, pose.rotation); };
     if (rb->physics().builtKinematic) {
@@ -144,13 +145,13 @@ void BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
     ph.placedBy.record(c.transform(), nullptr);
     ph.placedChainKey = ph.chainKey;
   }
-  Pose pose = ph.placedPose;
-  if (!c.keyMatches(pose.scale, ph.builtKey) || (ph.host != nullptr) != bool(ph.object->getUserIndex() & PhysicsWorld::kHasBody)) {
+  const Pose& pose = ph.placedPose;
+  if (!c.keyStillMatches(pose.scale) || (ph.host != nullptr) != ph.objectHasBody) {
     builder_.detach(c);
     registry_.structureDirty = true;
     return;
   }
-  refreshLayer(*c.physics().object, c.gameObject().layer);
+  refreshLayer(*ph.object, ph.objectLayer, c.gameObject().layer);
   if (pose == c.physics().lastPose) return;
   Vector3 p;
   Quaternion q;
@@ -168,9 +169,9 @@ void BodySync::updateChild(Collider& c, bool placedAsBefore) {
     ph.placedBy.record(c.transform(), &b.transform());
     ph.placedChainKey = ph.chainKey;
   }
-  Pose rel = ph.placedPose;
+  const Pose& rel = ph.placedPose;
   Pose in = InBody(rel, b.physics().writtenPose.scale);
-  if (!c.keyMatches(in.scale, ph.builtKey)) {
+  if (!c.keyStillMatches(in.scale)) {
     world_.markDirty(b);
     return;
   }

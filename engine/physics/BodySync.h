@@ -27,7 +27,8 @@ class BodySync {
   void syncColliders();
   void updateStandalone(Collider& c, bool placedAsBefore);
   void updateChild(Collider& c, bool placedAsBefore);
-  void refreshLayer(btCollisionObject& o, int layer);
+  // Gives `o` the object's layer when it changed; `built` is the one it has.
+  void refreshLayer(btCollisionObject& o, int& built, int layer);
   void recoverNonFinite(Rigidbody& rb);
   btDiscreteDynamicsWorld& bullet();
 

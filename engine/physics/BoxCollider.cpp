@@ -36,4 +36,9 @@ float BoxCollider::volume(Vector3 scale) const {
 
 void BoxCollider::describeShape(std::vector<double>& key) const { key.insert(key.end(), {size.x, size.y, size.z}); }
 
+bool BoxCollider::watchedShape(std::span<const std::byte>& fields) const {
+  fields = std::as_bytes(std::span(&size, 1));
+  return true;
+}
+
 }  // namespace ca

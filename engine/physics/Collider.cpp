@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
@@ -45,6 +46,26 @@ bool Collider::keyMatches(Vector3 scale, const std::vector<double>& key) const {
   shape.clear();
   describeShape(shape);
   return std::equal(shape.begin(), shape.end(), key.begin() + kCommonKey, key.end());
+}
+
+bool Collider::keyStillMatches(Vector3 scale) {
+  Physics::KeySeen& seen = physics_.keySeen;
+  std::span<const std::byte> shape;
+  bool watched = watchedShape(shape) && shape.size() <= seen.shape.size();
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+  if (watched && seen.valid && same(seen.scale, scale) && seen.isTrigger == isTrigger && same(seen.friction, friction) &&
+      same(seen.bounciness, bounciness) && std::memcmp(seen.shape.data(), shape.data(), shape.size()) == 0)
+    return true;
+  bool matches = keyMatches(scale, physics_.builtKey);
+  seen.valid = watched && matches;
+  if (seen.valid) {
+    seen.scale = scale;
+    seen.isTrigger = isTrigger;
+    seen.friction = friction;
+    seen.bounciness = bounciness;
+    std::memcpy(seen.shape.data(), shape.data(), shape.size());
+  }
+  return matches;
 }
 
 void Collider::shapePlacement(const Pose& pose, Vector3& position, Quaternion& rotation) const {

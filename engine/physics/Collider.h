@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -47,6 +50,11 @@ class Collider : public Behaviour {
   void shapeKey(Vector3 scale, std::vector<double>& key) const;
   // Whether that is still `key`.
   bool keyMatches(Vector3 scale, const std::vector<double>& key) const;
+  // Whether it is still the key the world built from (physics().builtKey).
+  // A match is remembered with the settings it was found for; while they
+  // stay the same bit for bit, the answer is known without the key.
+  bool keyStillMatches(Vector3 scale);
+  static constexpr size_t kWatchedShapeBytes = 16;
   // Placement of the shape (centre applied) for a world or body-relative pose.
   void shapePlacement(const Pose& pose, Vector3& position, Quaternion& rotation) const;
 
@@ -57,7 +65,18 @@ class Collider : public Behaviour {
     Rigidbody* host = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<double> builtKey;
+    // The settings builtKey was last found to match (keyStillMatches); the
+    // builder forgets them when it writes the key.
+    struct KeySeen {
+      bool valid = false;
+      bool isTrigger = false;
+      float friction = 0, bounciness = 0;
+      Vector3 scale;
+      std::array<std::byte, kWatchedShapeBytes> shape{};
+    } keySeen;
     std::unique_ptr<btCollisionObject> object;  // own Bullet object: static colliders and triggers
+    bool objectHasBody = false;                 // the own object was built for a collider carried by a body
+    int objectLayer = 0;                        // the layer the own object filters its pairs by
     int childIndex = -1;                        // place in the host's compound
     Pose lastPose;                              // world pose (own object) or pose in the host
     size_t chainKey = 0;                        // the parents it was attached under
@@ -74,6 +93,10 @@ class Collider : public Behaviour {
  protected:
   // Appends every setting the shape depends on; a change rebuilds the shape.
   virtual void describeShape(std::vector<double>& key) const = 0;
+  // Where a shape made only from its own fields keeps them (at most
+  // kWatchedShapeBytes), so a check can compare them in place; a shape that
+  // depends on more (a mesh) says false and is described each time.
+  virtual bool watchedShape(std::span<const std::byte>&) const { return false; }
 
  private:
   Physics physics_;

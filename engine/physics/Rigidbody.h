@@ -85,6 +85,7 @@ class Rigidbody final : public Component {
     std::unique_ptr<btCollisionShape> emptyShape;  // for a body without colliders
     std::unique_ptr<btMotionState> kinematicTarget;
     std::unique_ptr<btRigidBody> body;
+    int bodyLayer = 0;  // the layer the body filters its pairs by
     std::unique_ptr<WheelVehicle> vehicle;
     bool builtKinematic = false;
     float builtMass = 0;

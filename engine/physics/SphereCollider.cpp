@@ -31,4 +31,9 @@ float SphereCollider::volume(Vector3 scale) const {
 
 void SphereCollider::describeShape(std::vector<double>& key) const { key.push_back(radius); }
 
+bool SphereCollider::watchedShape(std::span<const std::byte>& fields) const {
+  fields = std::as_bytes(std::span(&radius, 1));
+  return true;
+}
+
 }  // namespace ca

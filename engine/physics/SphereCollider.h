@@ -12,6 +12,7 @@ class SphereCollider final : public Collider {
   std::unique_ptr<btCollisionShape> makeShape(Vector3 scale) override;
   float volume(Vector3 scale) const override;
   void describeShape(std::vector<double>& key) const override;
+  bool watchedShape(std::span<const std::byte>& fields) const override;
 };
 
 }  // namespace ca

@@ -237,10 +237,35 @@ class Switcher final : public Behaviour {
   }
 };
 
+// Behaviours with some per-frame hooks of their own and the defaults for the
+// rest; the middle one has its Update from its parent class.
+class Updates : public Behaviour {
+  CA_COMPONENT(Updates)
+ public:
+  std::string label;
+  void Update() override { Switcher::calls().push_back(label + "u"); }
+};
+class InheritedUpdate final : public Updates {
+  CA_COMPONENT(InheritedUpdate)
+};
+class FixedAndLate final : public Behaviour {
+  CA_COMPONENT(FixedAndLate)
+ public:
+  std::string label;
+  void FixedUpdate() override { Switcher::calls().push_back(label + "f"); }
+  void LateUpdate() override { Switcher::calls().push_back(label + "l"); }
+};
+
 }  // namespace
 
 CA_REGISTER_COMPONENT(Switcher)
 void Switcher::DeclareSchema(SchemaBuilder<Switcher>&) {}
+CA_REGISTER_COMPONENT(Updates)
+void Updates::DeclareSchema(SchemaBuilder<Updates>&) {}
+CA_REGISTER_COMPONENT(InheritedUpdate)
+void InheritedUpdate::DeclareSchema(SchemaBuilder<InheritedUpdate>&) {}
+CA_REGISTER_COMPONENT(FixedAndLate)
+void FixedAndLate::DeclareSchema(SchemaBuilder<FixedAndLate>&) {}
 
 namespace {
 
@@ -289,6 +314,37 @@ TEST(UpdateWalk, FollowsWhatHooksSwitchOnAndOffMidPass) {
   EXPECT_EQ(frame(), "acdf");
   s[1]->gameObject().SetActive(true);
   EXPECT_EQ(frame(), "abcdf");
+}
+
+// Each frame every hook of their own runs, frame after frame, whatever
+// hooks the behaviours around it lack, also after being switched off and
+// on, and after the list closed up behind a destroyed one.
+TEST(UpdateWalk, CallsEveryHookABehaviourHasOfItsOwnEveryFrame) {
+  Engine engine;
+  auto* a = GameObject::Create("a")->AddComponent<Updates>();
+  a->label = "a";
+  auto* b = GameObject::Create("b")->AddComponent<FixedAndLate>();
+  b->label = "b";
+  auto* c = GameObject::Create("c")->AddComponent<InheritedUpdate>();
+  c->label = "c";
+  GameObject::Create("d")->AddComponent<Switcher>()->label = "d";
+  auto frame = [&] {
+    Switcher::calls().clear();
+    engine.runFrame(0.02f);  // one fixed step
+    std::string out;
+    for (const std::string& call : Switcher::calls()) out += call;
+    return out;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), "bfaucudbl") << "frame " << i;
+  b->setEnabled(false);
+  EXPECT_EQ(frame(), "aucud");
+  b->setEnabled(true);
+  a->setEnabled(false);
+  EXPECT_EQ(frame(), "bfcudbl");
+  GameObject::Destroy(GameObject::Find("d"));
+  frame();  // d goes, and the list closes up
+  a->setEnabled(true);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(frame(), "bfaucubl") << "frame " << i;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Ray casts: the closest collider, layer masks, triggers, compound children.
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -99,4 +101,54 @@ TEST_F(PhysicsTest, StillCollidersFollowEverythingThatPlacesThem) {
   EXPECT_NEAR(hitZ({3, 0, 0.5f}), 5.5f, 1e-3f);
   bumper->transform().localPosition.z = 8;
   EXPECT_NEAR(hitZ({3, 0, 0.5f}), 7.5f, 1e-3f) << "a child moved in its body";
+}
+
+// A still collider's settings are remembered between steps; every change of
+// them must still reach the shape, and a change back must too.
+TEST_F(PhysicsTest, StillCollidersFollowEveryChangeOfTheirSettings) {
+  GameObject* wall = Box("Wall", {0, 0, 10});
+  GameObject* ball = Ball("Ball", {5, 0, 10}, 0.5f, 0);
+  GameObject* car = Box("Car", {10, 0, 0}, {0.2f, 0.2f, 0.2f}, 1000);
+  car->GetComponent<Rigidbody>()->useGravity = false;
+  GameObject* bumper = Box("Bumper", {0, 0, 6});
+  bumper->transform().SetParent(&car->transform(), false);
+  Box("Far", {0, 0, 30});
+  // Where a ray along +z from x first meets a solid collider, after a few steps.
+  auto hitZ = [&](float x) {
+    Simulate(0.06f);
+    RaycastHit hit;
+    return Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::DefaultRaycastLayers,
+                            QueryTriggerInteraction::Ignore)
+               ? hit.point.z
+               : -1.0f;
+  };
+  auto* box = wall->GetComponent<BoxCollider>();
+  auto* sphere = ball->GetComponent<SphereCollider>();
+  auto* part = bumper->GetComponent<BoxCollider>();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float x, z;
+  };
+  const Case cases[] = {
+      {"a still wall", [] {}, 0, 9.5f},
+      {"its size", [&] { box->size = {1, 1, 3}; }, 0, 8.5f},
+      {"its size back", [&] { box->size = Vector3::one(); }, 0, 9.5f},
+      {"a ball's radius", [&] { sphere->radius = 2; }, 5, 8.0f},
+      {"a part of a body", [&] { part->size = {1, 1, 5}; }, 10, 3.5f},
+      {"the body's scale", [&] { car->transform().localScale = {1, 1, 0.5f}; }, 10, 1.75f},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_NEAR(hitZ(c.x), c.z, 1e-3f) << c.what;
+    EXPECT_NEAR(hitZ(c.x), c.z, 1e-3f) << c.what << ", a step later";
+  }
+  // A floor that has stood still for a while turns into a trigger: what lies on it falls.
+  GameObject* floor = Box("Floor", {0, -20.5f, 0}, {10, 1, 10});
+  GameObject* crate = Box("Crate", {0, -19.4f, 0}, Vector3::one(), 10);
+  Simulate(1);
+  EXPECT_NEAR(crate->transform().position().y, -19.5f, 0.05f) << "resting on the floor";
+  floor->GetComponent<BoxCollider>()->isTrigger = true;
+  Simulate(1);
+  EXPECT_LT(crate->transform().position().y, -22) << "through the floor once it is a trigger";
 }

@@ -218,9 +218,9 @@ TEST(WorldDressing, FreeAreaRoadsMeetingEndToEndAreOneRoadRoundTheCorner) {
       }
 }
 
-// A ramp laid on the road stands on it: the road, its kerbs and its dashes
+// A kicker laid on the road stands on it: the road, its kerbs and its dashes
 // run on beside and under it. One standing on its own in the free area gets none.
-TEST(WorldDressing, TheRoadRunsOnUnderARampLaidOnIt) {
+TEST(WorldDressing, TheRoadRunsOnUnderAKickerLaidOnIt) {
   levelgen::LevelSpec course = Course({"straight 30", "kicker h=2 l=10", "straight 30", "gate", "straight 10", "finish"});
   levelgen::CourseBuilder builder(course, "Levels/Level01");
   builder.build();
@@ -234,7 +234,7 @@ TEST(WorldDressing, TheRoadRunsOnUnderARampLaidOnIt) {
   free.file = "content/levels/free.json";
   levelgen::CourseBuilder alone(free, "Levels/Level01");
   alone.build();
-  EXPECT_TRUE(alone.files().empty()) << "no road under a ramp standing on its own";
+  EXPECT_TRUE(alone.files().empty()) << "no road under a kicker standing on its own";
 }
 
 TEST(WorldDressing, TheTerrainKeepsTheLineFlat) {

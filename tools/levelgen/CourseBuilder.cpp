@@ -257,7 +257,6 @@ void CourseBuilder::tabletop(const Piece& p) {
   double h = p.get("h", 4), up = p.get("up", h * 4), top = p.get("top", 20), down = p.get("down", h * 4);
   double w = p.get("w", style_.rampWidth);
   std::string name = Numbered("Table", ++pieceNumber_, 3);
-  roadUnder(up + top + down);
   slope(name + "Up", cursor_.at(0), cursor_.heading, w, h, up);
   if (p.keys.count("cam") || p.keys.count("switch")) objects_.rampCamera(p, cursor_, up, h, w, group("Objects"));
   waypoint(cursor_.at(up, 0, h + 0.5));

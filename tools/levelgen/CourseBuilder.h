@@ -49,8 +49,9 @@ class CourseBuilder {
   // A point of the road's centre line; `from` starts a stretch of road,
   // which goes on from the last one when it starts where that ended.
   void roadPoint(Vec3 p, bool from);
-  // A ramp of `length` from the cursor stands on the road when one leads up to
-  // it: the road, its kerbs and its lines run on under and beside it.
+  // A kicker of `length` from the cursor stands on the road when one leads up
+  // to it: the road, its kerbs and its lines run on under and beside it. Not
+  // tabletops: under a long tower the hidden road cost a tenth of the frame.
   void roadUnder(double length);
   void kicker(const Piece& p);
   void tabletop(const Piece& p);
