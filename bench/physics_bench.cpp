@@ -3,6 +3,9 @@
 // static boxes, 10 kinematic movers, 20 triggers) stepped through the engine,
 // and the same bodies in a Bullet world stepped directly, with 1, 4, 8 and 16
 // cars, as times faster than real time, and the two in turn for their ratio.
+// The bare world is set up as our world sets Bullet up: the same shapes,
+// solver and step, the bounds of objects at rest not refreshed every step,
+// and wheels that stand only on solid colliders.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -161,6 +164,31 @@ BENCHMARK(BM_RaceWorldThroughOurLayer)->ArgName("cars")->Arg(1)->Arg(4)->Arg(8)-
 
 // --- the same bodies in bare Bullet ---
 
+// Bullet's own vehicle ray cast, standing, as our wheels do, only on solid
+// colliders: the stock one stops at the first object its ray meets, a
+// trigger zone included, and leaves the wheel in the air there.
+struct SolidGroundRaycaster final : btVehicleRaycaster {
+  explicit SolidGroundRaycaster(btCollisionWorld& w) : world(w) {}
+  struct Ray final : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return ClosestRayResultCallback::needsCollision(proxy) &&
+             static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+    }
+  };
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    Ray ray(from, to);
+    world.rayTest(from, to, ray);
+    const btRigidBody* body = ray.hasHit() ? btRigidBody::upcast(ray.m_collisionObject) : nullptr;
+    if (!body) return nullptr;
+    result.m_hitPointInWorld = ray.m_hitPointWorld;
+    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+    result.m_distFraction = ray.m_closestHitFraction;
+    return const_cast<btRigidBody*>(body);
+  }
+  btCollisionWorld& world;
+};
+
 struct BareWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -177,11 +205,12 @@ struct BareWorld {
   std::vector<std::unique_ptr<btDefaultMotionState>> motions;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<btRigidBody*> movers;
-  std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+  std::unique_ptr<SolidGroundRaycaster> raycaster;
   std::vector<std::unique_ptr<btRaycastVehicle>> cars;
 
   explicit BareWorld(int carCount) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);  // as our world: the bounds of objects at rest are not refreshed every step
     Course c = MakeCourse();
     for (size_t i = 0; i < c.triangles.size(); i += 3) {
       auto v = [&](int k) {
@@ -205,9 +234,9 @@ struct BareWorld {
       movers.push_back(body.get());
       bodies.push_back(std::move(body));
     }
-    // The stock ray caster does not skip its own car: the body sits just above the hard points.
+    // The ray caster does not skip its own car: the body sits just above the hard points.
     chassis.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.55f, 0)), &chassisShape);
-    raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+    raycaster = std::make_unique<SolidGroundRaycaster>(world);
     for (int i = 0; i < carCount; ++i) addCar(CarPlace(i));
   }
   // Static rigid bodies, as Bullet's vehicle ray caster only stands on rigid bodies.
