@@ -601,6 +601,16 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   }
   EXPECT_EQ(renderer->stats().dynamicShadowCasters, 1);
   EXPECT_FALSE(renderer->stats().staticShadowsDrawn) << "the static casters were drawn once, at the start";
+
+  // A moving caster far larger than the map darkens all of it, and all of it is put back after.
+  mover->transform().localPosition = {0, 30, 0};  // above the camera
+  mover->transform().localScale = {1e9f, 1, 1e9f};
+  redraw();
+  EXPECT_NEAR(seen({6, 0, -4}), dark, 15) << "under the huge caster";
+  mover->SetActive(false);
+  redraw();
+  EXPECT_NEAR(seen({6, 0, -4}), lit, 6) << "nothing left of the huge caster";
+  EXPECT_NEAR(seen({-4, 0, 0}), dark, 15) << "the still box's shadow";
 }
 
 // The shaders are written to the common part of GLSL 3.30 and GLSL ES 3.00;

@@ -191,7 +191,8 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
     Vector3 c = receivers_.box.viewProjection.MultiplyPoint(b.center);
     float radius = b.extents.magnitude() / receivers_.box.radius;
     auto texel = [](float ndc) { return (ndc * 0.5f + 0.5f) * static_cast<float>(kResolution); };
-    auto clamp = [](float v) { return std::clamp(static_cast<int>(v), 0, kResolution); };
+    // Clamped before it becomes an int: a caster far larger than the map would overflow it.
+    auto clamp = [](float v) { return v > 0 ? (v < kResolution ? static_cast<int>(v) : kResolution) : 0; };
     TexelRect moved{clamp(std::floor(texel(c.x - radius)) - 2), clamp(std::floor(texel(c.y - radius)) - 2),
                     clamp(std::ceil(texel(c.x + radius)) + 2), clamp(std::ceil(texel(c.y + radius)) + 2)};
     if (moved.x1 > moved.x0 && moved.y1 > moved.y0) movedOver_.push_back(moved);
