@@ -133,6 +133,19 @@ void HouseAds::CloseVideo() {
   Log::Info("publisher SDK: the rewarded video was closed before its end; no reward");
 }
 
+namespace {
+// The SDK's object outlives scene loads; there is one at a time.
+HouseAds* running = nullptr;
+}  // namespace
+
+void HouseAds::Awake() { running = this; }
+
+void HouseAds::OnDestroy() {
+  if (running == this) running = nullptr;
+}
+
+bool HouseAds::AnyShowing() { return running && (running->videoShowing() || running->interstitialShowing()); }
+
 void HouseAds::CloseInterstitial() {
   if (interstitialPanel) interstitialPanel->SetActive(false);
 }

@@ -36,6 +36,13 @@ class HouseAds : public Behaviour {
   void CloseInterstitial();
 
   bool videoShowing() const { return videoPanel && videoPanel->activeSelf(); }
+  bool interstitialShowing() const { return interstitialPanel && interstitialPanel->activeSelf(); }
+  // Whether an ad of the running SDK covers the game now, whatever scene
+  // shows under it.
+  static bool AnyShowing();
+
+  void Awake() override;
+  void OnDestroy() override;
   float videoRemaining() const { return remaining_; }
 
   void Update() override;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "ads/HouseAds.h"
+#include "ads/TreasureBox.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandler.h"
@@ -63,10 +65,16 @@ const C* Next(const std::vector<C>& all, const C* from, Vector2 dir) {
   return best;
 }
 
+// An ad or the ad box, both over whatever scene shows, wants the keys too.
+bool AdCoversTheGame() {
+  const TreasureBox* box = TreasureBox::Instance.get();
+  return HouseAds::AnyShowing() || (box && box->TreasureBoxPanel && box->TreasureBoxPanel->activeInHierarchy());
+}
+
 }  // namespace
 
 void MenuFocus::Update() {
-  bool shown = onlyWhileShown.empty() ||
+  bool shown = onlyWhileShown.empty() || AdCoversTheGame() ||
                std::any_of(onlyWhileShown.begin(), onlyWhileShown.end(),
                            [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); });
   if (Input::touchCount() > 0 || !shown) focused_ = Ref<GameObject>();

@@ -21,8 +21,8 @@ class MenuFocus : public Behaviour {
   Ref<GameObject> focusFrame;
   float framePadding = 6;  // canvas units around the control
   // When set, the focus works only while one of these is shown (the race's
-  // result, revive and pause panels), so the rest of the time the arrow keys
-  // only drive.
+  // result, revive and pause panels) or an ad or the ad box covers the
+  // game, so the rest of the time the arrow keys only drive.
   std::vector<Ref<GameObject>> onlyWhileShown;
 
   void Update() override;

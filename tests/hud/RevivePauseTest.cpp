@@ -2,6 +2,10 @@
 // run a thousandfold in silence, and each way out restores time and sound.
 #include <set>
 
+#include "ads/ADManager.h"
+#include "ads/HouseAds.h"
+#include "ads/PublisherSdk.h"
+#include "ads/TreasureBox.h"
 #include "drive/ChaseCamera.h"
 #include "engine/base/EngineSystem.h"
 #include "engine/base/Log.h"
@@ -256,6 +260,38 @@ TEST_F(RevivePause, WithoutAStoreTheReplayLoadsNothingAndTheSoundStaysOff) {
   EXPECT_EQ(&Hud(), hud);
   EXPECT_EQ(AudioListener::volume, 0);
   EXPECT_TRUE(log.contains("PauseMenuManager.Retry: no progress record"));
+}
+
+// The mega ramp opens an interstitial and the ad box as its race loads: a
+// keyboard player must be able to close the one and open the other, and then
+// the arrows drive again.
+TEST_F(RevivePause, TheArrowKeysAndReturnWorkTheAdsOverTheRace) {
+  Load(Mode::MEGA, 1, AdAnswer::House);
+  Frame();  // the race scene's own copy of the box has made way for the menus' one
+  ADManager::Instance().ShowBlackAd();
+  ADManager::Instance().ShowBox();
+  HouseAds& house = *PublisherSdk::Ad->gameObject().GetComponent<HouseAds>();
+  ASSERT_TRUE(house.interstitialShowing());
+  Transform* close = house.interstitialPanel->transform().Find("Card/Close");
+  ASSERT_TRUE(close);
+  Run(0.5f);
+  Press(KeyCode::RightArrow);
+  EXPECT_EQ(Focus().focused(), &close->gameObject()) << "the ad's X is framed";
+  Press(KeyCode::Return);
+  EXPECT_FALSE(house.interstitialShowing()) << "Return closed it";
+
+  ASSERT_TRUE(TreasureBox::Instance && TreasureBox::Instance->TreasureBoxPanel);
+  GameObject& box = *TreasureBox::Instance->TreasureBoxPanel;
+  ASSERT_TRUE(box.activeInHierarchy()) << "the box was under the ad";
+  Press(KeyCode::DownArrow);
+  ASSERT_TRUE(Focus().focused()) << "the box's button is framed";
+  for (int i = 0; i < 30 && box.activeInHierarchy(); ++i) Press(KeyCode::Return);
+  EXPECT_FALSE(box.activeInHierarchy()) << "Return, pressed fast, opened the box";
+  EXPECT_TRUE(RunUntil(HouseAds::VideoSeconds + 1, [&] { return !house.videoShowing(); })) << "its video plays out";
+
+  Press(KeyCode::DownArrow);
+  EXPECT_EQ(Framed(), "nothing") << "the arrows drive again";
+  EXPECT_FALSE(Active("FocusCanvas/Frame"));
 }
 
 }  // namespace
