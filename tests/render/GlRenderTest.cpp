@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,28 @@ class GlRender : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   void redraw() { picture = {}; }
+  // A white lit ground plane, `scale` times the 10 m plane.
+  GameObject* whiteGround(float scale) {
+    GameObject* plane = GameObject::Create("Ground");
+    plane->transform().localScale = {scale, 1, scale};
+    plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+    plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
+    return plane;
+  }
+  // The sun, 45° down from -X: shadows fall towards +X, and light-space z is the world's.
+  void addSun() {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().setEulerAngles({45, 90, 0});
+    sun->AddComponent<Light>();
+  }
+  // Static pieces are batched when they switch on.
+  static void makeStatic(std::initializer_list<GameObject*> objects) {
+    for (GameObject* o : objects) {
+      o->GetComponent<MeshRenderer>()->isStatic = true;
+      o->SetActive(false);
+      o->SetActive(true);
+    }
+  }
   // Standing 2 m over a wide green floor, looking along it (90° of view), in a
   // red haze of 0.01 a metre that does not thin with height.
   RenderSettings* hazyFloor() {
@@ -500,19 +523,11 @@ TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
   Camera* cam = camera(Color::black());
   cam->transform().localPosition = {0, 10, 0};
   cam->transform().setEulerAngles({90, 0, 0});
-  GameObject* plane = GameObject::Create("Ground");
-  plane->transform().localScale = {30, 1, 30};
-  plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
-  plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
+  GameObject* plane = whiteGround(30);
   GameObject* b = box("Lit/#ffffff", {0, 1, 0});
   b->transform().localScale = {2, 2, 2};
-  for (GameObject* o : {plane, b}) {
-    o->GetComponent<MeshRenderer>()->isStatic = true;
-    o->SetActive(false);
-    o->SetActive(true);
-  }
-  GameObject::Create("Sun")->transform().setEulerAngles({45, 90, 0});
-  GameObject::Find("Sun")->AddComponent<Light>();
+  makeStatic({plane, b});
+  addSun();
   auto seen = [&](Vector3 world) {
     Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
     return at(v.x, 1 - v.y).r;
@@ -538,21 +553,13 @@ TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTap) {
   Camera* cam = camera(Color::black());
   cam->transform().localPosition = {0, 4, -12};
   cam->transform().setEulerAngles({10, 0, 0});
-  GameObject::Create("Sun")->transform().setEulerAngles({45, 90, 0});  // down from -X: light-space z is the world's
-  GameObject::Find("Sun")->AddComponent<Light>();
-  GameObject* plane = GameObject::Create("Ground");
-  plane->transform().localScale = {3, 1, 3};
-  plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
-  plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
+  addSun();
+  GameObject* plane = whiteGround(3);
   box("Lit/#ffffff", {0, 1, 0});                        // the one moving caster
   GameObject* near = box("Lit/#ff0000", {0, 1, 8});     // 8 m from its shadow
   GameObject* far = box("Lit/#00ff00", {0, 10, 300});   // far beyond the shadows' reach
   far->transform().localScale = {20, 20, 20};
-  for (GameObject* o : {plane, near, far}) {
-    o->GetComponent<MeshRenderer>()->isStatic = true;
-    o->SetActive(false);
-    o->SetActive(true);
-  }
+  makeStatic({plane, near, far});
   at(0.5f, 0.5f);
   const auto& s = renderer->stats();
   EXPECT_EQ(s.drawn, 4);
@@ -567,19 +574,11 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   Camera* cam = camera(Color::black());
   cam->transform().localPosition = {0, 20, 0};
   cam->transform().setEulerAngles({90, 0, 0});
-  GameObject::Create("Sun")->transform().setEulerAngles({45, 90, 0});  // down from -X: shadows fall towards +X
-  GameObject::Find("Sun")->AddComponent<Light>();
-  GameObject* plane = GameObject::Create("Ground");
-  plane->transform().localScale = {4, 1, 4};
-  plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
-  plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
+  addSun();
+  GameObject* plane = whiteGround(4);
   GameObject* still = box("Lit/#ffffff", {-6, 1, 0});
   still->transform().localScale = {2, 2, 2};
-  for (GameObject* o : {plane, still}) {
-    o->GetComponent<MeshRenderer>()->isStatic = true;
-    o->SetActive(false);
-    o->SetActive(true);
-  }
+  makeStatic({plane, still});
   // Beside the still box: seen from the sun, its bounding sphere overlaps that one's shadow.
   GameObject* mover = box("Lit/#ffffff", {-6, 1, 2.2f});
   mover->transform().localScale = {2, 2, 2};
