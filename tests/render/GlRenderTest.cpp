@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -414,14 +415,22 @@ struct ColumnOverlay : RenderOverlay {
 };
 
 // A quarter render scale draws the 3D view at a quarter of the size and
-// scales it up, so a sharp edge blurs over several pixels; the user
+// scales it up over the whole window, so a sharp edge blurs over several
+// pixels but stays where it was and the far corners show the scene; the user
 // interface is still drawn at full size, its one-pixel column crisp.
 TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
-  camera(Color::black());
+  camera(Color{0, 0, 1, 1});
   box("Unlit/#ffffff", {1.37f, 0, 0})->transform().localScale = {2, 20, 1};
   ColumnOverlay overlay;
   renderer->addOverlay(&overlay);
-  auto column = [](const gl::GlRenderer::Picture& p, int x, int y) { return p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
+  auto pixel = [](const gl::GlRenderer::Picture& p, int x, int y) { return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
+  // The first column of row 45 that is more than half the box's white.
+  auto boxStart = [&](const gl::GlRenderer::Picture& p) {
+    for (int x = 50; x < p.width; ++x)
+      if (pixel(p, x, 45)[0] > 128) return x;
+    return -1;
+  };
+  int sharpStart = -1;
   for (float scale : {1.0f, 0.25f}) {
     RenderQuality q;
     q.renderScale = scale;
@@ -433,9 +442,13 @@ TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
     EXPECT_EQ(overlay.height, 90) << scale;
     if (scale == 1.0f) EXPECT_LE(SoftEdgePixels(p, 45), 3);
     else EXPECT_GE(SoftEdgePixels(p, 45), 4) << "the box's edges blur over more than a pixel";
-    EXPECT_EQ(column(p, 41, 45), 255) << scale;
-    EXPECT_EQ(column(p, 40, 45), 0) << scale;
-    EXPECT_EQ(column(p, 42, 45), 0) << scale;
+    if (scale == 1.0f) sharpStart = boxStart(p);
+    else EXPECT_NEAR(boxStart(p), sharpStart, 2) << "the scaled view lies over the whole window";
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{159, 0}, std::pair{0, 89}, std::pair{159, 89}})
+      EXPECT_EQ(pixel(p, x, y)[2], 255) << "the background at corner " << x << ", " << y << ", scale " << scale;
+    EXPECT_EQ(pixel(p, 41, 45)[0], 255) << scale;
+    EXPECT_EQ(pixel(p, 40, 45)[0], 0) << scale;
+    EXPECT_EQ(pixel(p, 42, 45)[0], 0) << scale;
   }
   renderer->removeOverlay(&overlay);
 }
@@ -634,6 +647,7 @@ TEST(GlslEs, EveryShaderCompilesAsEs300) {
     std::string defines;
   };
   std::vector<Shader> shaders = {{"shadow depth", gl::kShadowVertex, gl::kShadowFragment, ""},
+                                 {"upscale", gl::kUpscaleVertex, gl::kUpscaleFragment, ""},
                                  {"ui", gl::kUiVertex, gl::kUiFragment, ""}};
   // Every combination of the mesh's and the sky's switches.
   for (unsigned f = 0; f < gl::kMeshFeatureCombinations; ++f)

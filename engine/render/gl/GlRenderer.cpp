@@ -98,7 +98,8 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &particleEbo_);
-  glDeleteRenderbuffers(2, sceneRb_);
+  glDeleteTextures(1, &sceneColor_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
   glDeleteFramebuffers(1, &sceneFbo_);
 }
 
@@ -199,12 +200,26 @@ bool GlRenderer::bindSceneTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     return true;
   }
+  if (!upscaleProgram_) upscaleProgram_ = Compile("upscale", kUpscaleVertex, kUpscaleFragment, "");
   if (!sceneFbo_) {
     glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(2, sceneRb_);
+    glGenTextures(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
   }
-  BindColourAndDepthTarget(sceneFbo_, sceneRb_, width, height);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  // One level, filtered and clamped: the upscale's read between four texels.
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (!upscaleProgram_->valid() || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("render scale: the graphics driver cannot draw offscreen; the view is drawn at full size");
     sceneTargetWidth_ = sceneTargetHeight_ = -1;
     return false;
@@ -212,6 +227,21 @@ bool GlRenderer::bindSceneTarget(int width, int height) {
   sceneTargetWidth_ = width;
   sceneTargetHeight_ = height;
   return true;
+}
+
+void GlRenderer::upscale(GLuint target, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(upscaleProgram_->id());
+  glUniform1i(upscaleProgram_->uniform("uScene"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::drawFrame(int width, int height) {
@@ -232,12 +262,7 @@ void GlRenderer::drawFrame(int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera && ok()) drawScene(*camera, sw, sh);
-  if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  }
+  if (scaled) upscale(static_cast<GLuint>(target), width, height);
   glViewport(0, 0, width, height);
   endPart(profile_.sceneSeconds);
   glDisable(GL_DEPTH_TEST);
