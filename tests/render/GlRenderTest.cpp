@@ -23,6 +23,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaders.h"
 #include "support/Display.h"
 
@@ -416,8 +417,9 @@ struct ColumnOverlay : RenderOverlay {
 
 // A quarter render scale draws the 3D view at a quarter of the size and
 // scales it up over the whole window, so a sharp edge blurs over several
-// pixels but stays where it was and the far corners show the scene; the user
-// interface is still drawn at full size, its one-pixel column crisp.
+// pixels (or, unfiltered, moves to the quarter view's grid) but stays about
+// where it was, and the far corners show the scene; the user interface is
+// still drawn at full size, its one-pixel column crisp.
 TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
   camera(Color{0, 0, 1, 1});
   box("Unlit/#ffffff", {1.37f, 0, 0})->transform().localScale = {2, 20, 1};
@@ -440,10 +442,21 @@ TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
     EXPECT_EQ(renderer->stats().sceneHeight, static_cast<int>(std::lround(90 * scale))) << scale;
     EXPECT_EQ(overlay.width, 160) << scale;
     EXPECT_EQ(overlay.height, 90) << scale;
-    if (scale == 1.0f) EXPECT_LE(SoftEdgePixels(p, 45), 3);
-    else EXPECT_GE(SoftEdgePixels(p, 45), 4) << "the box's edges blur over more than a pixel";
-    if (scale == 1.0f) sharpStart = boxStart(p);
-    else EXPECT_NEAR(boxStart(p), sharpStart, 2) << "the scaled view lies over the whole window";
+    if (scale == 1.0f) {
+      EXPECT_LE(SoftEdgePixels(p, 45), 3);
+      sharpStart = boxStart(p);
+      EXPECT_NE(sharpStart % 4, 0) << "the full-size edge lies off the quarter view's pixel grid";
+    } else {
+      EXPECT_NEAR(boxStart(p), sharpStart, 2) << "the scaled view lies over the whole window";
+      // Filtered, the quarter view's pixels blur into each other; on a
+      // software rasteriser they are read unfiltered, as blocks of 4 x 4.
+      if (gl::SoftwareRasteriser()) {
+        EXPECT_LE(SoftEdgePixels(p, 45), 3) << "unfiltered, the edges stay hard";
+        EXPECT_EQ(boxStart(p) % 4, 0) << "the edge moves to the quarter view's grid";
+      } else {
+        EXPECT_GE(SoftEdgePixels(p, 45), 4) << "the box's edges blur over more than a pixel";
+      }
+    }
     for (auto [x, y] : {std::pair{0, 0}, std::pair{159, 0}, std::pair{0, 89}, std::pair{159, 89}})
       EXPECT_EQ(pixel(p, x, y)[2], 255) << "the background at corner " << x << ", " << y << ", scale " << scale;
     EXPECT_EQ(pixel(p, 41, 45)[0], 255) << scale;

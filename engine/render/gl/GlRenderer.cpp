@@ -206,11 +206,15 @@ bool GlRenderer::bindSceneTarget(int width, int height) {
     glGenTextures(1, &sceneColor_);
     glGenRenderbuffers(1, &sceneDepth_);
   }
-  // One level, filtered and clamped: the upscale's read between four texels.
+  // One level, clamped. The upscale reads between four texels, except on a
+  // software rasteriser, where that read costs the processor twice the
+  // nearest texel's (about 3 ms a frame on two cores at 1280 x 720).
+  static const bool software = SoftwareRasteriser();
+  GLint filter = software ? GL_NEAREST : GL_LINEAR;
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
