@@ -501,6 +501,33 @@ TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
   EXPECT_LT(at(0.5f, 0.51f).r, 40) << "low graphics draw no fog";
 }
 
+// The clouds are read through a sampler of their own on the shadow map's
+// unit: frame after frame under a cloudy sky the box's shadow still falls,
+// dark in its middle and nowhere else.
+TEST_F(GlRender, ShadowsStillFallFrameAfterFrameUnderACloudySky) {
+  auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
+  settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  auto sky = std::make_shared<Material>();
+  sky->shader = Shader::Sky;
+  sky->cloudTexture = Asset<Texture>("Cover", Texture::Solid(Color::white(), 4));
+  settings->skybox = Asset<Material>("TestSky", sky);
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 10, 0};
+  cam->transform().setEulerAngles({90, 0, 0});
+  whiteGround(3);
+  box("Lit/#ffffff", {0, 1, 0})->transform().localScale = {2, 2, 2};
+  addSun();
+  auto seen = [&](Vector3 world) {
+    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
+    return at(v.x, 1 - v.y).r;
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    redraw();
+    EXPECT_NEAR(seen({2, 0, 0}), 51, 15) << "the shadow, frame " << frame;
+    EXPECT_NEAR(seen({-2.5f, 0, 0}), 231, 6) << "the lit ground, frame " << frame;
+  }
+}
+
 // With the haze starting 50 m out, a floor that begins at the camera's feet
 // still fades far ahead: only a piece wholly within the clear metres is drawn
 // without fog.
