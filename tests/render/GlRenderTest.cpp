@@ -72,6 +72,11 @@ class GlRender : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   void redraw() { picture = {}; }
+  // The red of the picture where `cam` sees the world point.
+  int redSeen(Camera& cam, Vector3 world) {
+    Vector3 v = cam.WorldToViewportPoint(world, 160.0f / 90.0f);
+    return at(v.x, 1 - v.y).r;
+  }
   // A white lit ground plane, `scale` times the 10 m plane.
   GameObject* whiteGround(float scale) {
     GameObject* plane = GameObject::Create("Ground");
@@ -85,6 +90,15 @@ class GlRender : public ::testing::Test {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().setEulerAngles({45, 90, 0});
     sun->AddComponent<Light>();
+  }
+  // 20 m over the origin looking straight down, in a dim ambient light and the sun.
+  Camera* overheadInTheSun() {
+    GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    Camera* cam = camera(Color::black());
+    cam->transform().localPosition = {0, 20, 0};
+    cam->transform().setEulerAngles({90, 0, 0});
+    addSun();
+    return cam;
   }
   // Static pieces are batched when they switch on.
   static void makeStatic(std::initializer_list<GameObject*> objects) {
@@ -219,10 +233,7 @@ TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {
   sunObject->transform().setEulerAngles({45, 90, 0});
   auto* sun = sunObject->AddComponent<Light>();
 
-  auto seen = [&](Vector3 world) {
-    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
-    return at(v.x, 1 - v.y).r;
-  };
+  auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
   // Ambient 0.2 plus the sun at 45°: 0.2 + cos 45° of white, 231; in shadow the ambient alone, 51.
   const int lit = 231, dark = 51;
   EXPECT_NEAR(seen({2, 0, 0}), dark, 15) << "the middle of the shadow";
@@ -527,6 +538,33 @@ TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
   EXPECT_LT(at(0.5f, 0.51f).r, 40) << "low graphics draw no fog";
 }
 
+// The clouds are read through a sampler of their own on the shadow map's
+// unit: frame after frame under a cloudy sky the box's shadow still falls,
+// dark in its middle and nowhere else.
+TEST_F(GlRender, ShadowsStillFallFrameAfterFrameUnderACloudySky) {
+  auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
+  settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  auto sky = std::make_shared<Material>();
+  sky->shader = Shader::Sky;
+  sky->cloudTexture = Asset<Texture>("Cover", Texture::Solid(Color::white(), 4));
+  settings->skybox = Asset<Material>("TestSky", sky);
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 10, 0};
+  cam->transform().setEulerAngles({90, 0, 0});
+  whiteGround(3);
+  box("Lit/#ffffff", {0, 1, 0})->transform().localScale = {2, 2, 2};
+  addSun();
+  auto seen = [&](Vector3 world) {
+    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
+    return at(v.x, 1 - v.y).r;
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    redraw();
+    EXPECT_NEAR(seen({2, 0, 0}), 51, 15) << "the shadow, frame " << frame;
+    EXPECT_NEAR(seen({-2.5f, 0, 0}), 231, 6) << "the lit ground, frame " << frame;
+  }
+}
+
 // With the haze starting 50 m out, a floor that begins at the camera's feet
 // still fades far ahead: only a piece wholly within the clear metres is drawn
 // without fog.
@@ -554,10 +592,7 @@ TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
   b->transform().localScale = {2, 2, 2};
   makeStatic({plane, b});
   addSun();
-  auto seen = [&](Vector3 world) {
-    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
-    return at(v.x, 1 - v.y).r;
-  };
+  auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
   EXPECT_LT(seen({2, 0, 0}), 80) << "the box's shadow";
   EXPECT_TRUE(renderer->stats().staticShadowsDrawn);
   for (Vector3 step : {Vector3{0, 0, 0}, Vector3{3, 0, 2}}) {
@@ -593,14 +628,56 @@ TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTap) {
   EXPECT_EQ(s.dynamicShadowCasters, 1);
 }
 
+// A receiver takes the shadow tap only when some caster's depths in the map,
+// swept along the light, can reach it; every frame, so a car that drives over
+// a ground drawn without shadows a frame before still shades it.
+TEST_F(GlRender, OnlyAReceiverACastersShadowCanReachTakesTheShadowTap) {
+  Camera* cam = overheadInTheSun();
+  // Three 10 m squares side by side along x, each a batch of its own material.
+  auto tile = [&](const char* material, float x) {
+    GameObject* t = whiteGround(1);
+    t->GetComponent<MeshRenderer>()->material = AssetLoader<Material>::Load(material);
+    t->transform().localPosition = {x, 0, 0};
+    return t;
+  };
+  GameObject* west = tile("Lit/#ffffff", -5);
+  GameObject* middle = tile("Lit/#fefefe", 5);
+  GameObject* east = tile("Lit/#fdfdfd", 15);
+  // On the west square, half a metre short of the middle one: its shadow
+  // falls over the seam, though the boxes of the two do not touch.
+  GameObject* still = box("Lit/#ffffff", {-1.5f, 1, 0});
+  still->transform().localScale = {2, 2, 2};
+  makeStatic({west, middle, east, still});
+  // Beside the east square, its shadow off it; it takes no shadows itself, so
+  // the counts are the squares' and the still box's.
+  GameObject* mover = box("Lit/#ffffff", {15, 1, -9});
+  mover->GetComponent<MeshRenderer>()->receiveShadows = false;
+  auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
+  const int lit = 231, dark = 51;
+  EXPECT_NEAR(seen({0.5f, 0, 0}), dark, 15) << "the still box's shadow over the seam";
+  EXPECT_NEAR(seen({-1, 0, 3}), lit, 6);
+  EXPECT_NEAR(seen({5, 0, 0}), lit, 6);
+  EXPECT_NEAR(seen({16, 0, 0}), lit, 6);
+  EXPECT_EQ(renderer->stats().shadowed, 2) << "the west square with its box, and the middle one";
+  EXPECT_EQ(renderer->stats().dynamicShadowCasters, 1);
+
+  mover->transform().localPosition = {14, 1, 0};
+  redraw();
+  EXPECT_NEAR(seen({16, 0, 0}), dark, 15) << "the moving box's shadow on the east square";
+  EXPECT_NEAR(seen({19, 0, 3}), lit, 6);
+  EXPECT_NEAR(seen({0.5f, 0, 0}), dark, 15);
+  EXPECT_EQ(renderer->stats().shadowed, 3);
+
+  mover->transform().localPosition = {15, 1, -9};
+  redraw();
+  EXPECT_NEAR(seen({16, 0, 0}), lit, 6) << "the east square again without";
+  EXPECT_EQ(renderer->stats().shadowed, 2);
+}
+
 // The moving casters are drawn every frame over a copy of the static
 // casters' depths; where they were the frame before, the copy is put back.
 TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
-  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-  Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 20, 0};
-  cam->transform().setEulerAngles({90, 0, 0});
-  addSun();
+  Camera* cam = overheadInTheSun();
   GameObject* plane = whiteGround(4);
   GameObject* still = box("Lit/#ffffff", {-6, 1, 0});
   still->transform().localScale = {2, 2, 2};
@@ -608,10 +685,7 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   // Beside the still box: seen from the sun, its bounding sphere overlaps that one's shadow.
   GameObject* mover = box("Lit/#ffffff", {-6, 1, 2.2f});
   mover->transform().localScale = {2, 2, 2};
-  auto seen = [&](Vector3 world) {
-    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
-    return at(v.x, 1 - v.y).r;
-  };
+  auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
   // Lit: 0.2 + cos 45° of white, 231; in shadow the ambient alone, 51.
   const int lit = 231, dark = 51;
   EXPECT_NEAR(seen({-4, 0, 0}), dark, 15) << "the still box's shadow";

@@ -80,6 +80,15 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
   meshProgram(kMeshLit);  // the one every scene uses, so ok() can tell
   shadowMap_ = std::make_unique<GlShadowMap>();
   glGenVertexArrays(1, &emptyVao_);
+  // The cloud cover is soft heaps with no fine detail, which the full-size
+  // picture alone draws as well as its mip levels would: read without them, the
+  // software rasteriser works out no level a pixel and reads half the texels.
+  // Where the layer is squeezed towards the horizon it has faded out.
+  glGenSamplers(1, &cloudSampler_);
+  glSamplerParameteri(cloudSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(cloudSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(cloudSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(cloudSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
   glGenBuffers(1, &particleEbo_);
@@ -95,6 +104,7 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
 GlRenderer::~GlRenderer() {
   ScreenCapture::SetHandler(nullptr);
   glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteSamplers(1, &cloudSampler_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &particleEbo_);
@@ -348,6 +358,7 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glUniform1f(program.uniform("uCloudScale"), sky.cloudScale);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, Upload(clouds ? *sky.cloudTexture.get() : *white_));
+  glBindSampler(1, cloudSampler_);
   glActiveTexture(GL_TEXTURE0);
   // At the far plane, after the opaque meshes: only the pixels they left bare are shaded.
   glEnable(GL_DEPTH_TEST);
@@ -357,6 +368,7 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindSampler(1, 0);  // unit 1 is the shadow map's, with its own comparison
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
 }

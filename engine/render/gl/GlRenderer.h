@@ -122,6 +122,7 @@ class GlRenderer final : public Renderer {
   bool shadowsOn_ = false;  // this frame
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
+  GLuint cloudSampler_ = 0;  // the clouds' reads: one level, tiling
   GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
   std::shared_ptr<Texture> white_;
   std::vector<Item> opaque_, blended_;
