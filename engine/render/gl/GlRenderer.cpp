@@ -114,22 +114,32 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::setQuality(const RenderQuality& quality) {
+  warmUpDue_ = warmUpDue_ || quality.renderScale != quality_.renderScale || quality.shadows != quality_.shadows ||
+               quality.effects != quality_.effects || quality.anisotropy != quality_.anisotropy;
   quality_ = quality;
   quality_.renderScale = std::clamp(quality_.renderScale, 0.25f, 1.0f);
   SetMaxAnisotropy(quality_.anisotropy);
 }
 
+void GlRenderer::sceneUnloading(int /*sceneHandle*/) { warmUpDue_ = true; }
+
 bool GlRenderer::ok() const { return meshPrograms_[kMeshLit] && meshPrograms_[kMeshLit]->valid(); }
 
 GlProgram& GlRenderer::meshProgram(unsigned features) {
   std::unique_ptr<GlProgram>& p = meshPrograms_[features];
-  if (!p) p = Compile("mesh", kMeshVertex, kMeshFragment, MeshDefines(features));
+  if (!p) {
+    p = Compile("mesh", kMeshVertex, kMeshFragment, MeshDefines(features));
+    ++programsCompiled_;
+  }
   return *p;
 }
 
 GlProgram& GlRenderer::skyProgram(unsigned features) {
   std::unique_ptr<GlProgram>& p = skyPrograms_[features];
-  if (!p) p = Compile("sky", kSkyVertex, kSkyFragment, SkyDefines(features));
+  if (!p) {
+    p = Compile("sky", kSkyVertex, kSkyFragment, SkyDefines(features));
+    ++programsCompiled_;
+  }
   return *p;
 }
 
@@ -210,7 +220,10 @@ bool GlRenderer::bindSceneTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     return true;
   }
-  if (!upscaleProgram_) upscaleProgram_ = Compile("upscale", kUpscaleVertex, kUpscaleFragment, "");
+  if (!upscaleProgram_) {
+    upscaleProgram_ = Compile("upscale", kUpscaleVertex, kUpscaleFragment, "");
+    ++programsCompiled_;
+  }
   if (!sceneFbo_) {
     glGenFramebuffers(1, &sceneFbo_);
     glGenTextures(1, &sceneColor_);
@@ -272,6 +285,7 @@ void GlRenderer::drawFrame(int width, int height) {
   glViewport(0, 0, sw, sh);
   Camera* camera = Camera::main();
   Color bg = camera ? camera->backgroundColor : Color::black();
+  if (camera && ok() && warmUpDue_) warmUp(*camera, sw, sh);
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -373,11 +387,95 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glEnable(GL_CULL_FACE);
 }
 
+bool GlRenderer::shadowsWanted() const {
+  Light* sun = Light::sun();
+  return sun && sun->shadows != LightShadows::None && quality_.shadows && shadowMap_->ok();
+}
+
+void GlRenderer::warmUp(const Camera& camera, int width, int height) {
+  warmUpDue_ = false;
+  auto started = std::chrono::steady_clock::now();
+  int compiledBefore = programsCompiled_;
+  RenderSettings* settings = RenderSettings::active();
+  fog_ = FogOf(settings, quality_.effects);
+  shadowsOn_ = shadowsWanted();
+  // Each program a material can take: with and without the haze (pieces
+  // within its clear metres go without), with and without the shadow.
+  struct Use {
+    unsigned features;
+    const Material* material;
+    bool particle;
+    auto operator<=>(const Use&) const = default;
+  };
+  std::vector<Use> uses;
+  auto add = [&](const Material& m, bool lit, bool receivesShadows) {
+    unsigned f = meshFeatures(m, lit, nullptr);
+    for (unsigned shadow : {0u, lit && receivesShadows && shadowsOn_ ? kMeshShadowed : 0u})
+      for (unsigned fog : {0u, f & kMeshFog}) uses.push_back({(f | shadow) & ~fog, &m, false});
+  };
+  static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
+  for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>(true)) {
+    const Material& m = r->material ? *r->material.get() : *fallback;
+    add(m, m.shader == Shader::Lit, r->receiveShadows);
+  }
+  static const std::shared_ptr<Material> particleFallback = RenderAssets::LoadMaterial("Particle");
+  for (ParticleSystem* s : GameObject::FindObjectsOfType<ParticleSystem>(true)) {
+    const Material& m = s->material ? *s->material.get() : *particleFallback;
+    uses.push_back({meshFeatures(m, false, nullptr), &m, true});
+  }
+  for (const StaticBatches::Batch& b : batches_.current()) add(*b.material, b.material->shader == Shader::Lit, b.receiveShadows);
+  std::sort(uses.begin(), uses.end());
+  uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
+
+  // One triangle over the whole view, cut to a pixel; the frame's clear follows.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_->map().texture);
+  glActiveTexture(GL_TEXTURE0);
+  const float cover[3][kFloatsPerVertex] = {{-1, -1, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1},
+                                            {3, -1, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1},
+                                            {-1, 3, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}};
+  const GLuint corners[3] = {0, 1, 2};
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof cover, cover, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+  const Matrix4 identity;
+  const std::array<float, 9> normal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  programFrame_.fill(~uint64_t{0});  // each program takes its values here, and again in the frame
+  for (const Use& u : uses) {
+    GlProgram& p = meshProgram(u.features);
+    if (!p.valid()) continue;
+    useMeshProgram(u.features);
+    useMaterial(p, *u.material);
+    if (u.particle && !u.material->blends()) setBlend(*particleFallback);
+    glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, identity.data());
+    glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, identity.data());
+    glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky)
+    drawSky(*settings->skybox.get(), camera, height > 0 ? static_cast<float>(width) / height : 1.0f);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  Log::Info("render: " + std::to_string(uses.size()) + " program and material states drawn ahead of play (" +
+            std::to_string(programsCompiled_ - compiledBefore) + " programs compiled, " + std::to_string(std::lround(ms)) +
+            " ms)");
+}
+
 void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
   Matrix4 viewProjection = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
   Light* sun = Light::sun();
-  bool shadows = sun && sun->shadows != LightShadows::None && quality_.shadows && shadowMap_->ok();
+  bool shadows = shadowsWanted();
   const std::vector<StaticBatches::Batch>& batches = batches_.current();
   if (shadows) {
     GLint target = 0;

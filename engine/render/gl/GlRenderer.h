@@ -54,6 +54,11 @@ class GlRenderer final : public Renderer {
 
   void setQuality(const RenderQuality& quality);
   const RenderQuality& quality() const { return quality_; }
+  void sceneUnloading(int sceneHandle) override;
+
+  // Shader programs compiled so far; after a scene's first frame it grows
+  // only for what the scene made later (see warmUp).
+  int programsCompiled() const { return programsCompiled_; }
 
   struct Stats {
     int drawn = 0;   // mesh renderers drawn
@@ -95,6 +100,14 @@ class GlRenderer final : public Renderer {
   // Compiled on first use (a failure is logged once and the program stays invalid).
   GlProgram& meshProgram(unsigned features);
   GlProgram& skyProgram(unsigned features);
+  // Whether this frame's surfaces can take the sun's shadow.
+  bool shadowsWanted() const;
+  // Draws every program and material state the scene's renderers and
+  // particles (switched off ones too) and its sky can draw with, once, into
+  // one pixel of the bound target before it is cleared: the programs compile
+  // and the driver builds its code for each state while the scene loads,
+  // not when a piece first comes near, leaves the haze or takes a shadow in play.
+  void warmUp(const Camera& camera, int width, int height);
   // `receiver`: the world bounds of a surface that takes shadows, or null.
   unsigned meshFeatures(const Material& m, bool lit, const Bounds* receiver) const;
   // Binds a valid mesh program, giving it the frame's values the first time in a frame.
@@ -120,6 +133,8 @@ class GlRenderer final : public Renderer {
   MeshFrame meshFrame_;
   Fog fog_;
   bool shadowsOn_ = false;  // this frame
+  bool warmUpDue_ = true;   // a scene was loaded or the quality changed
+  int programsCompiled_ = 0;
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
   GLuint cloudSampler_ = 0;  // the clouds' reads: one level, tiling

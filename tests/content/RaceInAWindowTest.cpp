@@ -1,0 +1,69 @@
+// The race scene drawn in this process in a real window: what the renderer
+// does while the race loads and while it is played.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/RunChoice.h"
+#include "core/MConstants.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Taps.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "support/Display.h"
+#include "vehicles/Autopilot.h"
+
+using namespace ca;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Every shader program a race draws with is compiled while it loads: none
+// in its first seconds of play, while the cars leave the start, the course
+// comes out of the haze and the rivals' shadows fall on it.
+TEST(RaceInAWindow, EveryShaderProgramIsCompiledAsTheRaceLoadsAndNoneInPlay) {
+  CA_SKIP_WITHOUT_DISPLAY();
+  struct Case {
+    const char* name;
+    MConstants::GAME_MODES mode;
+    int level;
+    const char* quality;
+  };
+  const Case cases[] = {{"lap race, high", MConstants::GAME_MODES::LEVEL, 6, "high"},
+                        {"free area, medium", MConstants::GAME_MODES::FREE, 1, "medium"}};
+  for (const Case& c : cases) {
+    MConstants::isGameStarted = MConstants::isGameOver = MConstants::isPlayerWin = false;
+    auto window = SdlWindow::Open({"race test", 320, 180, false, false});
+    ASSERT_TRUE(window);
+    gl::GlRenderer renderer(*window);
+    ASSERT_TRUE(renderer.ok());
+    renderer.setQuality(*RenderQuality::Named(c.quality));
+    Engine engine{Engine::Settings{CA_CONTENT_DIR}};
+    engine.addSystem(&renderer);
+    Autopilot::engaged = true;
+    Random::InitState(0);
+    RunChoice run{c.mode, c.level, std::nullopt};
+    ASSERT_EQ(run.start(engine.scenes()), std::nullopt) << c.name;
+    engine.runFrame(kFrame);
+    int loaded = renderer.programsCompiled();
+    EXPECT_GE(loaded, 4) << c.name << ": lit, shadowed, textured, in the haze and not";
+    for (int i = 0; i < 600; ++i) {
+      if (GameObject* skip = GameObject::Find("HUD/MissionInfo/Skip"); skip && i == 5) Taps::Tap(*skip);
+      engine.runFrame(kFrame);
+    }
+    EXPECT_TRUE(MConstants::isGameStarted) << c.name;
+    EXPECT_EQ(renderer.programsCompiled(), loaded) << c.name << ": compiled in play";
+    engine.removeSystem(&renderer);
+    Autopilot::engaged = false;
+  }
+  MConstants::isGameStarted = MConstants::isGameOver = false;
+  Screen::width = 1280;
+  Screen::height = 720;
+}
+
+}  // namespace
