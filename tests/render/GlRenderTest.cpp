@@ -1,6 +1,7 @@
 // The OpenGL renderer in a real (hidden) window: what each camera sees.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -552,6 +553,18 @@ TEST_F(GlRender, APieceReachingPastTheFogsClearMetresStillFades) {
   Rgb far = at(0.5f, 0.51f);  // 180 m away
   EXPECT_GT(far.r, 150) << "the floor far ahead fades into the haze";
   EXPECT_LT(far.g, 100);
+}
+
+// A 3 m box 100 m out, its small faces far beyond the clear metres, takes
+// the haze worked out per vertex, and the same haze as the formula gives; the
+// floor, whose triangles are hundreds of metres long, keeps it per pixel.
+TEST_F(GlRender, AFarBoxTakesTheSameHazeWorkedOutPerVertex) {
+  hazyFloor()->fogStartDistance = 50;
+  box("Unlit/#0000ff", {0, 2, 100})->transform().localScale = {3, 3, 3};
+  // Its face 98.5 m away: 1 - e^(-0.01 × 48.5) of red haze over the blue.
+  float haze = 1 - std::exp(-0.01f * 48.5f);
+  ExpectNear(at(0.5f, 0.5f), {static_cast<int>(std::lround(255 * haze)), 0, static_cast<int>(std::lround(255 * (1 - haze)))}, 3);
+  EXPECT_EQ(renderer->stats().vertexFog, 1) << "the box, not the floor";
 }
 
 // The static casters' shadow map is drawn once and kept while the view stays

@@ -54,6 +54,26 @@ float FarthestDistance(Vector3 eye, const Bounds& b) {
   return d.magnitude();
 }
 
+// The distance from `eye` to the nearest point of the box (0 inside it).
+float NearestDistance(Vector3 eye, const Bounds& b) {
+  auto gap = [](float e, float c, float x) { return std::max(std::fabs(e - c) - x, 0.0f); };
+  return Vector3{gap(eye.x, b.center.x, b.extents.x), gap(eye.y, b.center.y, b.extents.y), gap(eye.z, b.center.z, b.extents.z)}
+      .magnitude();
+}
+
+// Whether the fog's distance part, e^(-density × (distance - start)), can be
+// worked out per vertex for triangles of at most `edge` metres lying at least
+// `nearest` away. The distance bends across a triangle: interpolated, it
+// strays by up to edge² / 2(D - edge) metres, D the farther of `nearest` and
+// the clear metres (nearer than those the haze is nothing either way); the
+// haze by the density times that, plus the exponential's own bend. Under a
+// level and a half of colour the two are alike to the eye, and the pixel
+// saves its square root and exponential.
+bool FogSmoothAcross(float density, float start, float nearest, float edge) {
+  float d = std::max(nearest, start);
+  return d > edge && density * edge * edge * (0.5f / (d - edge) + 0.5f * density) <= 1.5f / 255.0f;
+}
+
 std::unique_ptr<GlProgram> Compile(const char* name, const char* vertex, const char* fragment, const std::string& defines) {
   return std::make_unique<GlProgram>(name, WithHeader(vertex, Dialect::Desktop330, false, defines),
                                      WithHeader(fragment, Dialect::Desktop330, true, defines));
@@ -385,12 +405,17 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   opaque_.clear();
   blended_.clear();
   const std::array<float, 9> identityNormal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // `edge`: the longest edge of the mesh's triangles in the world.
   auto add = [&](const GlMesh* mesh, const Material* material, const Matrix4& model, const std::array<float, 9>& normal,
-                 float distance, const Bounds& bounds, bool receivesShadows) {
+                 float distance, const Bounds& bounds, bool receivesShadows, float edge) {
     Item item{mesh, material, model, normal, distance,
               meshFeatures(*material, material->shader == Shader::Lit, receivesShadows ? &bounds : nullptr)};
     // Wholly inside the clear metres round the camera, the haze is nothing: no fog program.
     if (FarthestDistance(eye, bounds) < fog_.start) item.features &= ~kMeshFog;
+    if ((item.features & kMeshFog) && FogSmoothAcross(fog_.density, fog_.start, NearestDistance(eye, bounds), edge)) {
+      item.features |= kMeshVertexFog;
+      ++stats_.vertexFog;
+    }
     (material->blends() ? blended_ : opaque_).push_back(item);
   };
   for (const StaticBatches::Batch& b : batches) {
@@ -402,7 +427,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*b.mesh);
     if (!mesh) continue;
-    add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.bounds, b.receiveShadows);
+    add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.bounds, b.receiveShadows,
+        mesh->longestEdge);
     ++stats_.batches;
   }
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
@@ -422,7 +448,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     const GlMesh* mesh = Upload(*f->mesh.get());
     if (!mesh) continue;
     add(mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance, b,
-        r->receiveShadows);
+        r->receiveShadows, mesh->longestEdge * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}));
   }
   // By program, then material, and near to far within one, so hidden pixels are rejected by depth before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {

@@ -64,6 +64,7 @@ class GlRenderer final : public Renderer {
     bool staticShadowsDrawn = false;  // the static casters' shadow map was drawn this frame
     int dynamicShadowCasters = 0;     // moving casters drawn into the shadow map
     int shadowed = 0;                 // draws that took the shadow tap
+    int vertexFog = 0;                // draws that took the fog's distance per vertex
     int sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D view
   };
   const Stats& stats() const { return stats_; }

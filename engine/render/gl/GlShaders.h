@@ -19,7 +19,8 @@ inline constexpr unsigned kMeshShadowed = 2;   // takes the sun's shadow
 inline constexpr unsigned kMeshWorldUv = 4;    // the texture laid in world space (only with kMeshTextured)
 inline constexpr unsigned kMeshFog = 8;        // distance fog
 inline constexpr unsigned kMeshTextured = 16;  // colour × texture (else the colours alone)
-inline constexpr unsigned kMeshFeatureCombinations = 32;
+inline constexpr unsigned kMeshVertexFog = 32;  // the fog's distance part per vertex (only with kMeshFog)
+inline constexpr unsigned kMeshFeatureCombinations = 64;
 // The #define lines that switch `features` on in kMeshVertex and kMeshFragment.
 std::string MeshDefines(unsigned features);
 
