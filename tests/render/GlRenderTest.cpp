@@ -474,6 +474,44 @@ TEST_F(GlRender, TheSkyRunsFromTheHorizonUpToItsTopAndDownToItsGround) {
   ExpectNear(middle, {255, 255, 255}, 40);
 }
 
+// Looking 20° down over no ground at all: below the horizon the sky is its
+// ground side under the haze, above it the gradient up to its top. Where the
+// haze hides the ground side's gradient the frame is cleared to that haze and
+// the sky drawn above the horizon only; where the gradient shows through, the
+// sky is drawn below it too. The camera's black background never shows.
+TEST_F(GlRender, BelowTheHorizonTheSkyIsItsHazeEvenWhereItIsNotDrawn) {
+  Camera* cam = camera(Color::black());
+  cam->transform().setEulerAngles({20, 0, 0});
+  cam->fieldOfView = 90;
+  auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
+  settings->fog = true;
+  settings->fogColor = {1, 0, 0, 1};
+  auto sky = std::make_shared<Material>();
+  sky->shader = Shader::Sky;
+  sky->color = {0, 0, 1, 1};
+  sky->horizonColor = {1, 1, 1, 1};
+  settings->skybox = Asset<Material>("TestSky", sky);
+
+  // The ground side a shade off the horizon's, 90 % haze: the haze hides it.
+  sky->groundColor = {0.98f, 0.98f, 0.98f, 1};
+  settings->fogMax = 0.9f;
+  ExpectNear(at(0.5f, 0.97f), {255, 25, 25}, 3);
+  // 20° up the haze's band is gone: a little over halfway from white to blue.
+  Rgb top = at(0.5f, 0.03f);
+  EXPECT_LT(top.r, 135);
+  EXPECT_GT(top.r, 105);
+  EXPECT_GT(top.b, 250);
+
+  // A green ground side through half the haze shows, nearly all green below 60°.
+  sky->groundColor = {0, 1, 0, 1};
+  settings->fogMax = 0.5f;
+  redraw();
+  Rgb below = at(0.5f, 0.97f);
+  EXPECT_NEAR(below.r, 133, 12);
+  EXPECT_NEAR(below.g, 128, 6);
+  EXPECT_LT(below.b, 20);
+}
+
 // Standing on a wide green floor under a blue sky with red haze: the floor at
 // the camera's feet stays green, the floor far ahead and the sky just over the
 // horizon take the haze's red, the sky overhead stays blue; and the clouds

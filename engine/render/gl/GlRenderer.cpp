@@ -79,6 +79,31 @@ std::unique_ptr<GlProgram> Compile(const char* name, const char* vertex, const c
                                      WithHeader(fragment, Dialect::Desktop330, true, defines));
 }
 
+// A convex outline on the screen, in normalised device coordinates.
+struct Outline {
+  std::array<Vector2, 5> corners;
+  int count = 0;
+};
+
+// The screen where a + b x + c y is not below 0: its corners on that side of
+// the line and where the line crosses its edges (none when nothing is left;
+// a square cut by a line keeps at most five corners).
+Outline ScreenWhere(float a, float b, float c) {
+  const Vector2 screen[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  Outline o;
+  for (int i = 0; i < 4; ++i) {
+    Vector2 p = screen[i], q = screen[(i + 1) % 4];
+    float sp = a + b * p.x + c * p.y, sq = a + b * q.x + c * q.y;
+    if (sp >= 0) o.corners[static_cast<size_t>(o.count++)] = p;
+    if ((sp >= 0) != (sq >= 0)) o.corners[static_cast<size_t>(o.count++)] = p + (q - p) * (sp / (sp - sq));
+  }
+  return o;
+}
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
 // The inverse transpose of the model's upper 3×3 for a translate-rotate-scale pose.
 std::array<float, 9> NormalMatrix(Quaternion r, Vector3 s) {
   auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
@@ -258,6 +283,7 @@ void GlRenderer::drawFrame(int width, int height) {
   glViewport(0, 0, sw, sh);
   Camera* camera = Camera::main();
   Color bg = camera ? camera->backgroundColor : Color::black();
+  if (auto haze = HazeBelowHorizon(RenderSettings::active(), quality_.effects); haze && camera) bg = *haze;  // see drawSky
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -319,6 +345,20 @@ GlRenderer::Fog GlRenderer::FogOf(const RenderSettings* settings, bool effects) 
   return f;
 }
 
+std::optional<Color> GlRenderer::HazeBelowHorizon(const RenderSettings* settings, bool effects) {
+  const Material* sky = settings && settings->skybox ? settings->skybox.get() : nullptr;
+  Fog fog = FogOf(settings, effects);
+  if (!sky || sky->shader != Shader::Sky || sky->mainTexture || !fog.on) return std::nullopt;
+  // The gradient runs from the horizon's colour to the ground's and shows
+  // through the haze by 1 - most: taken at its middle, it is off by at most
+  // half that, which must stay under a level of colour.
+  const Color& h = sky->horizonColor;
+  const Color& g = sky->groundColor;
+  float spread = std::max({std::fabs(g.r - h.r), std::fabs(g.g - h.g), std::fabs(g.b - h.b)});
+  if ((1 - fog.most) * spread * 0.5f > 1.0f / 255.0f) return std::nullopt;
+  return Mix(Mix(h, g, 0.5f), fog.color, fog.most);
+}
+
 void GlRenderer::setFog(GlProgram& program) {
   glUniform3f(program.uniform("uFog"), fog_.density, fog_.heightFalloff, fog_.most);
   glUniform3f(program.uniform("uFogColor"), fog_.color.r, fog_.color.g, fog_.color.b);
@@ -357,8 +397,21 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  // Where the sky below the horizon is the flat haze the frame was cleared to,
+  // only the screen above the horizon (a straight line on it) is drawn: the
+  // software rasteriser would test the depth of every pixel the ground covers.
+  // Above the horizon the unnormalised direction's height is not below 0.
+  Outline outline = HazeBelowHorizon(RenderSettings::active(), quality_.effects)
+                        ? ScreenWhere(f.y, r.y * tanY * aspect, u.y * tanY)
+                        : ScreenWhere(1, 0, 0);
+  float corners[10];
+  for (int i = 0; i < outline.count; ++i) {
+    corners[i * 2] = outline.corners[static_cast<size_t>(i)].x;
+    corners[i * 2 + 1] = outline.corners[static_cast<size_t>(i)].y;
+  }
+  glUniform2fv(program.uniform("uCorners"), outline.count, corners);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (outline.count >= 3) glDrawArrays(GL_TRIANGLE_FAN, 0, outline.count);
   glBindSampler(1, 0);  // unit 1 is the shadow map's, with its own comparison
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);

@@ -197,9 +197,11 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(
+// The corners of the screen, or of its part above the horizon, as a fan.
+uniform vec2 uCorners[5];
 out vec2 vNdc;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = uCorners[gl_VertexID];
   vNdc = p;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }

@@ -30,8 +30,8 @@ extern const char* const kMeshFragment;
 // The depth of shadow casters seen from the sun.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-// The sky, drawn as one screen-filling triangle behind everything, its
-// switches compiled in or out like the meshes'.
+// The sky, drawn behind everything over the screen (or its part above the
+// horizon, see GlRenderer), its switches compiled in or out like the meshes'.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 inline constexpr unsigned kSkyTexture = 1;  // a picture instead of the gradient
