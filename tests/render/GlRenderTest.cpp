@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -23,6 +24,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaders.h"
 #include "support/Display.h"
 
@@ -426,14 +428,23 @@ struct ColumnOverlay : RenderOverlay {
 };
 
 // A quarter render scale draws the 3D view at a quarter of the size and
-// scales it up, so a sharp edge blurs over several pixels; the user
-// interface is still drawn at full size, its one-pixel column crisp.
+// scales it up over the whole window, so a sharp edge blurs over several
+// pixels (or, unfiltered, moves to the quarter view's grid) but stays about
+// where it was, and the far corners show the scene; the user interface is
+// still drawn at full size, its one-pixel column crisp.
 TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
-  camera(Color::black());
+  camera(Color{0, 0, 1, 1});
   box("Unlit/#ffffff", {1.37f, 0, 0})->transform().localScale = {2, 20, 1};
   ColumnOverlay overlay;
   renderer->addOverlay(&overlay);
-  auto column = [](const gl::GlRenderer::Picture& p, int x, int y) { return p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
+  auto pixel = [](const gl::GlRenderer::Picture& p, int x, int y) { return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
+  // The first column of row 45 that is more than half the box's white.
+  auto boxStart = [&](const gl::GlRenderer::Picture& p) {
+    for (int x = 50; x < p.width; ++x)
+      if (pixel(p, x, 45)[0] > 128) return x;
+    return -1;
+  };
+  int sharpStart = -1;
   for (float scale : {1.0f, 0.25f}) {
     RenderQuality q;
     q.renderScale = scale;
@@ -443,11 +454,26 @@ TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
     EXPECT_EQ(renderer->stats().sceneHeight, static_cast<int>(std::lround(90 * scale))) << scale;
     EXPECT_EQ(overlay.width, 160) << scale;
     EXPECT_EQ(overlay.height, 90) << scale;
-    if (scale == 1.0f) EXPECT_LE(SoftEdgePixels(p, 45), 3);
-    else EXPECT_GE(SoftEdgePixels(p, 45), 4) << "the box's edges blur over more than a pixel";
-    EXPECT_EQ(column(p, 41, 45), 255) << scale;
-    EXPECT_EQ(column(p, 40, 45), 0) << scale;
-    EXPECT_EQ(column(p, 42, 45), 0) << scale;
+    if (scale == 1.0f) {
+      EXPECT_LE(SoftEdgePixels(p, 45), 3);
+      sharpStart = boxStart(p);
+      EXPECT_NE(sharpStart % 4, 0) << "the full-size edge lies off the quarter view's pixel grid";
+    } else {
+      EXPECT_NEAR(boxStart(p), sharpStart, 2) << "the scaled view lies over the whole window";
+      // Filtered, the quarter view's pixels blur into each other; on a
+      // software rasteriser they are read unfiltered, as blocks of 4 x 4.
+      if (gl::SoftwareRasteriser()) {
+        EXPECT_LE(SoftEdgePixels(p, 45), 3) << "unfiltered, the edges stay hard";
+        EXPECT_EQ(boxStart(p) % 4, 0) << "the edge moves to the quarter view's grid";
+      } else {
+        EXPECT_GE(SoftEdgePixels(p, 45), 4) << "the box's edges blur over more than a pixel";
+      }
+    }
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{159, 0}, std::pair{0, 89}, std::pair{159, 89}})
+      EXPECT_EQ(pixel(p, x, y)[2], 255) << "the background at corner " << x << ", " << y << ", scale " << scale;
+    EXPECT_EQ(pixel(p, 41, 45)[0], 255) << scale;
+    EXPECT_EQ(pixel(p, 40, 45)[0], 0) << scale;
+    EXPECT_EQ(pixel(p, 42, 45)[0], 0) << scale;
   }
   renderer->removeOverlay(&overlay);
 }
@@ -759,6 +785,7 @@ TEST(GlslEs, EveryShaderCompilesAsEs300) {
     std::string defines;
   };
   std::vector<Shader> shaders = {{"shadow depth", gl::kShadowVertex, gl::kShadowFragment, ""},
+                                 {"upscale", gl::kUpscaleVertex, gl::kUpscaleFragment, ""},
                                  {"ui", gl::kUiVertex, gl::kUiFragment, ""}};
   // Every combination of the mesh's and the sky's switches.
   for (unsigned f = 0; f < gl::kMeshFeatureCombinations; ++f)
