@@ -10,6 +10,7 @@
 #include "engine/object/SchemaBuilder.h"
 #include "engine/physics/PlacedBy.h"
 #include "engine/physics/Pose.h"
+#include "engine/physics/SettledCollider.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -61,6 +62,8 @@ class Collider : public Behaviour {
   // What the physics world builds and keeps for this collider; only the
   // world's parts (its builder, sync and contacts) touch it.
   struct Physics {
+    // The step's shortcut past a collider nothing has touched (BodySync).
+    SettledCollider settled;
     uint64_t seq = 0;  // registration order in the world; 0 when not registered
     Rigidbody* host = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -100,6 +103,7 @@ class Collider : public Behaviour {
   virtual bool watchedShape(std::span<const std::byte>&) const { return false; }
 
  private:
+  friend class SettledCollider;  // compares the watched shape fields in place
   Physics physics_;
 };
 
