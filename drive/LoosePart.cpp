@@ -19,7 +19,8 @@ void LoosePart::Start() {
 }
 
 void LoosePart::FixedUpdate() {
-  Rigidbody* body = GetComponent<Rigidbody>();
+  if (!body_) body_ = GetComponent<Rigidbody>();
+  Rigidbody* body = body_.get();
   rested_ = body && body->IsSleeping() ? rested_ + Time::fixedDeltaTime : 0;
   if (rested_ >= restSeconds) GameObject::Destroy(&gameObject());
 }

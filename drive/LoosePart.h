@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 #include "engine/object/SchemaBuilder.h"
 
 namespace ca {
+
+class Rigidbody;
 
 // A part broken off a car: it flies and tumbles like any body, and once it
 // has lain still (its body asleep) for `restSeconds` it leaves the world; it
@@ -22,6 +25,7 @@ class LoosePart final : public Behaviour {
 
  private:
   float rested_ = 0;
+  Ref<Rigidbody> body_;  // looked up again only once it is gone
 };
 
 }  // namespace ca

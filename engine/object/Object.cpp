@@ -3,28 +3,29 @@
 #include <vector>
 
 namespace ca {
-namespace {
-
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
 
 // Slot 0 is never used, so a default ObjectId is always null.
-struct Slots {
-  std::vector<Slot> slots{Slot{}};
+struct SlotTable {
+  std::vector<Object::Slot> slots{Object::Slot{}};
   std::vector<uint32_t> free;
+  // Where Resolve reads them; the vector moves as it grows.
+  void publish() {
+    Object::slotTable_ = slots.data();
+    Object::slotCount_ = static_cast<uint32_t>(slots.size());
+  }
 };
 
-Slots& slots() {
-  static Slots s;
+namespace {
+
+SlotTable& slots() {
+  static SlotTable s;
   return s;
 }
 
 }  // namespace
 
 Object::Object() {
-  Slots& s = slots();
+  SlotTable& s = slots();
   uint32_t index;
   if (!s.free.empty()) {
     index = s.free.back();
@@ -32,26 +33,19 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(s.slots.size());
     s.slots.push_back({});
+    s.publish();
   }
   s.slots[index].object = this;
   id_ = {index, s.slots[index].generation};
 }
 
 Object::~Object() {
-  Slots& s = slots();
+  SlotTable& s = slots();
   Slot& slot = s.slots[id_.index];
   slot.object = nullptr;
   ++slot.generation;
   if (slot.generation == 0) slot.generation = 1;
   s.free.push_back(id_.index);
-}
-
-Object* Object::Resolve(ObjectId id) {
-  if (!id.valid()) return nullptr;
-  const Slots& s = slots();
-  if (id.index >= s.slots.size()) return nullptr;
-  const Slot& slot = s.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace ca

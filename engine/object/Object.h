@@ -22,11 +22,26 @@ class Object {
 
   ObjectId id() const { return id_; }
 
-  // Looks a handle up; null when the object is gone.
-  static Object* Resolve(ObjectId id);
+  // Looks a handle up; null when the object is gone. Every Ref read comes
+  // through here, so it stays inline.
+  static Object* Resolve(ObjectId id) {
+    if (!id.valid() || id.index >= slotCount_) return nullptr;
+    const Slot& slot = slotTable_[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
+
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
 
  private:
   ObjectId id_;
+  // The slots' storage as Resolve reads it, kept by Object.cpp. Plain
+  // pointer and count start as zero before any constructor runs.
+  static inline const Slot* slotTable_ = nullptr;
+  static inline uint32_t slotCount_ = 0;
+  friend struct SlotTable;
 };
 
 }  // namespace ca

@@ -11,6 +11,7 @@
 #include "engine/base/Systems.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BallJoint.h"
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RayQuery.h"
@@ -64,7 +65,7 @@ void PhysicsWorld::createBulletWorld() {
   world_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<Broadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());

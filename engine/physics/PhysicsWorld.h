@@ -11,7 +11,6 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit.h"
 
-class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -22,6 +21,7 @@ struct btOverlapFilterCallback;
 namespace ca {
 
 class BallJoint;
+class Broadphase;
 class Collider;
 class Rigidbody;
 class WheelCollider;
@@ -84,6 +84,7 @@ class PhysicsWorld final : public EngineSystem {
   // Builds what changed since the last step: attachments, shapes, bodies, vehicles, joints.
   void flush();
   btDiscreteDynamicsWorld& bullet() { return *world_; }
+  Broadphase& broadphase() { return *broadphase_; }
   // What a Bullet object stands for (kept in its user index).
   enum ObjectFlags { kTrigger = 1, kHasBody = 2, kDynamic = 4, kCompound = 8 };
   // The collider a Bullet object (and compound child) stands for.
@@ -105,7 +106,7 @@ class PhysicsWorld final : public EngineSystem {
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<Broadphase> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -118,8 +118,12 @@ void RayQuery::testShape(const btCollisionObject* o, const btCollisionShape* sha
 }
 
 void RayQuery::keep(const btCollisionObject* o, Collider* c, float fraction, const btVector3& normal) const {
-  if (fraction >= m_closestHitFraction) return;
   RayQuery& r = result();
+  if (fraction >= m_closestHitFraction) {
+    if (fraction == m_closestHitFraction && r.collider) r.tied = true;
+    return;
+  }
+  r.tied = false;
   r.m_closestHitFraction = fraction;
   r.m_collisionObject = o;
   r.m_hitNormalWorld = normal;

@@ -29,6 +29,9 @@ struct RayQuery final : btCollisionWorld::ClosestRayResultCallback {
   bool hitTriggers;
   const btCollisionObject* skip;
   Collider* collider = nullptr;  // of the closest hit
+  // Whether another hit was as close as the closest: the first offered is
+  // kept, so which one it is depends on the order objects were offered in.
+  bool tied = false;
 
  private:
   void testShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& at,

@@ -7,6 +7,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,6 +22,7 @@ constexpr int kPasses = 4;               // Gauss-Seidel passes over the tyres
 constexpr float kRollingResistance = 0.015f;
 constexpr float kSlipSpeedFloor = 3.0f;  // m/s: slips are not blown up at a crawl
 constexpr float kMaxLoadInG = 6.0f;      // suspension force limit per wheel, in car weights
+constexpr float kReachMargin = 1.0f;     // metres round the wheels' rays where the step looks for ground
 
 btVector3 GroundVelocity(const btCollisionObject* ground, const btVector3& point) {
   const btRigidBody* body = btRigidBody::upcast(ground);
@@ -42,13 +44,28 @@ class WheelRaycasterHolder::Raycaster final : public btVehicleRaycaster {
  public:
   Raycaster(PhysicsWorld& world, const Rigidbody& car, const btCollisionObject* chassis)
       : world_(world), car_(car), chassis_(chassis) {}
-  void begin() {
+  // `reachMin`..`reachMax` holds every ray of the step: what lies there is
+  // gathered once, and each ray looks only among it.
+  void begin(const btVector3& reachMin, const btVector3& reachMax) {
     hits_.clear();
     mask_ = world_.collisionMask(car_.gameObject().layer);
+    world_.broadphase().gatherNear(reachMin, reachMax, near_);
   }
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     RayQuery q(from, to, mask_, false, chassis_);
-    world_.bullet().rayTest(from, to, q);
+    bool settled = false;
+    if (near_.holds(from, to, kInside)) {
+      world_.broadphase().offerOnly(&near_);
+      world_.bullet().rayTest(from, to, q);
+      world_.broadphase().offerOnly(nullptr);
+      // Two hits at the same distance: the one kept is the first the
+      // world's own walk offers, so that walk decides.
+      settled = !q.tied;
+    }
+    if (!settled) {
+      q = RayQuery(from, to, mask_, false, chassis_);
+      world_.bullet().rayTest(from, to, q);
+    }
     Hit hit;
     if (q.hasHit() && q.collider) {
       result.m_hitPointInWorld = q.m_hitPointWorld;
@@ -69,10 +86,12 @@ class WheelRaycasterHolder::Raycaster final : public btVehicleRaycaster {
   }
 
  private:
+  static constexpr btScalar kInside = 0.25f;  // metres a ray keeps from the sides of what was gathered
   PhysicsWorld& world_;
   const Rigidbody& car_;
   const btCollisionObject* chassis_;
   uint32_t mask_ = 0;
+  Broadphase::Near near_;
   std::vector<Hit> hits_;
 };
 
@@ -121,7 +140,18 @@ void WheelVehicle::prepare(float dt) {
 }
 
 void WheelVehicle::updateVehicle(btScalar step) {
-  raycaster->begin();
+  // Each ray starts at a wheel's mounting point and reaches its rest length
+  // and radius from there, along the car's down.
+  const btTransform& chassis = getChassisWorldTransform();
+  btVector3 reachMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachMax = -reachMin;
+  for (int i = 0; i < getNumWheels(); ++i) {
+    const btWheelInfo& w = m_wheelInfo[i];
+    btVector3 at = chassis(w.m_chassisConnectionPointCS);
+    btScalar r = w.getSuspensionRestLength() + w.m_wheelsRadius + kReachMargin;
+    reachMin.setMin(at - btVector3(r, r, r));
+    reachMax.setMax(at + btVector3(r, r, r));
+  }
+  raycaster->begin(reachMin, reachMax);
   if (getRigidBody()->isStaticOrKinematicObject()) {
     // A frozen car: nothing pushes it, and its wheels report no ground.
     for (int i = 0; i < getNumWheels(); ++i) m_wheelInfo[i].m_raycastInfo.m_isInContact = false;

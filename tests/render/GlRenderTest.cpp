@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaders.h"
 #include "support/Display.h"
 
@@ -70,6 +72,11 @@ class GlRender : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   void redraw() { picture = {}; }
+  // The red of the picture where `cam` sees the world point.
+  int redSeen(Camera& cam, Vector3 world) {
+    Vector3 v = cam.WorldToViewportPoint(world, 160.0f / 90.0f);
+    return at(v.x, 1 - v.y).r;
+  }
   // A white lit ground plane, `scale` times the 10 m plane.
   GameObject* whiteGround(float scale) {
     GameObject* plane = GameObject::Create("Ground");
@@ -83,6 +90,15 @@ class GlRender : public ::testing::Test {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().setEulerAngles({45, 90, 0});
     sun->AddComponent<Light>();
+  }
+  // 20 m over the origin looking straight down, in a dim ambient light and the sun.
+  Camera* overheadInTheSun() {
+    GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    Camera* cam = camera(Color::black());
+    cam->transform().localPosition = {0, 20, 0};
+    cam->transform().setEulerAngles({90, 0, 0});
+    addSun();
+    return cam;
   }
   // Static pieces are batched when they switch on.
   static void makeStatic(std::initializer_list<GameObject*> objects) {
@@ -217,10 +233,7 @@ TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {
   sunObject->transform().setEulerAngles({45, 90, 0});
   auto* sun = sunObject->AddComponent<Light>();
 
-  auto seen = [&](Vector3 world) {
-    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
-    return at(v.x, 1 - v.y).r;
-  };
+  auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
   // Ambient 0.2 plus the sun at 45°: 0.2 + cos 45° of white, 231; in shadow the ambient alone, 51.
   const int lit = 231, dark = 51;
   EXPECT_NEAR(seen({2, 0, 0}), dark, 15) << "the middle of the shadow";
@@ -414,14 +427,23 @@ struct ColumnOverlay : RenderOverlay {
 };
 
 // A quarter render scale draws the 3D view at a quarter of the size and
-// scales it up, so a sharp edge blurs over several pixels; the user
-// interface is still drawn at full size, its one-pixel column crisp.
+// scales it up over the whole window, so a sharp edge blurs over several
+// pixels (or, unfiltered, moves to the quarter view's grid) but stays about
+// where it was, and the far corners show the scene; the user interface is
+// still drawn at full size, its one-pixel column crisp.
 TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
-  camera(Color::black());
+  camera(Color{0, 0, 1, 1});
   box("Unlit/#ffffff", {1.37f, 0, 0})->transform().localScale = {2, 20, 1};
   ColumnOverlay overlay;
   renderer->addOverlay(&overlay);
-  auto column = [](const gl::GlRenderer::Picture& p, int x, int y) { return p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
+  auto pixel = [](const gl::GlRenderer::Picture& p, int x, int y) { return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
+  // The first column of row 45 that is more than half the box's white.
+  auto boxStart = [&](const gl::GlRenderer::Picture& p) {
+    for (int x = 50; x < p.width; ++x)
+      if (pixel(p, x, 45)[0] > 128) return x;
+    return -1;
+  };
+  int sharpStart = -1;
   for (float scale : {1.0f, 0.25f}) {
     RenderQuality q;
     q.renderScale = scale;
@@ -431,11 +453,26 @@ TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
     EXPECT_EQ(renderer->stats().sceneHeight, static_cast<int>(std::lround(90 * scale))) << scale;
     EXPECT_EQ(overlay.width, 160) << scale;
     EXPECT_EQ(overlay.height, 90) << scale;
-    if (scale == 1.0f) EXPECT_LE(SoftEdgePixels(p, 45), 3);
-    else EXPECT_GE(SoftEdgePixels(p, 45), 4) << "the box's edges blur over more than a pixel";
-    EXPECT_EQ(column(p, 41, 45), 255) << scale;
-    EXPECT_EQ(column(p, 40, 45), 0) << scale;
-    EXPECT_EQ(column(p, 42, 45), 0) << scale;
+    if (scale == 1.0f) {
+      EXPECT_LE(SoftEdgePixels(p, 45), 3);
+      sharpStart = boxStart(p);
+      EXPECT_NE(sharpStart % 4, 0) << "the full-size edge lies off the quarter view's pixel grid";
+    } else {
+      EXPECT_NEAR(boxStart(p), sharpStart, 2) << "the scaled view lies over the whole window";
+      // Filtered, the quarter view's pixels blur into each other; on a
+      // software rasteriser they are read unfiltered, as blocks of 4 x 4.
+      if (gl::SoftwareRasteriser()) {
+        EXPECT_LE(SoftEdgePixels(p, 45), 3) << "unfiltered, the edges stay hard";
+        EXPECT_EQ(boxStart(p) % 4, 0) << "the edge moves to the quarter view's grid";
+      } else {
+        EXPECT_GE(SoftEdgePixels(p, 45), 4) << "the box's edges blur over more than a pixel";
+      }
+    }
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{159, 0}, std::pair{0, 89}, std::pair{159, 89}})
+      EXPECT_EQ(pixel(p, x, y)[2], 255) << "the background at corner " << x << ", " << y << ", scale " << scale;
+    EXPECT_EQ(pixel(p, 41, 45)[0], 255) << scale;
+    EXPECT_EQ(pixel(p, 40, 45)[0], 0) << scale;
+    EXPECT_EQ(pixel(p, 42, 45)[0], 0) << scale;
   }
   renderer->removeOverlay(&overlay);
 }
@@ -501,6 +538,33 @@ TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
   EXPECT_LT(at(0.5f, 0.51f).r, 40) << "low graphics draw no fog";
 }
 
+// The clouds are read through a sampler of their own on the shadow map's
+// unit: frame after frame under a cloudy sky the box's shadow still falls,
+// dark in its middle and nowhere else.
+TEST_F(GlRender, ShadowsStillFallFrameAfterFrameUnderACloudySky) {
+  auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
+  settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  auto sky = std::make_shared<Material>();
+  sky->shader = Shader::Sky;
+  sky->cloudTexture = Asset<Texture>("Cover", Texture::Solid(Color::white(), 4));
+  settings->skybox = Asset<Material>("TestSky", sky);
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 10, 0};
+  cam->transform().setEulerAngles({90, 0, 0});
+  whiteGround(3);
+  box("Lit/#ffffff", {0, 1, 0})->transform().localScale = {2, 2, 2};
+  addSun();
+  auto seen = [&](Vector3 world) {
+    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
+    return at(v.x, 1 - v.y).r;
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    redraw();
+    EXPECT_NEAR(seen({2, 0, 0}), 51, 15) << "the shadow, frame " << frame;
+    EXPECT_NEAR(seen({-2.5f, 0, 0}), 231, 6) << "the lit ground, frame " << frame;
+  }
+}
+
 // With the haze starting 50 m out, a floor that begins at the camera's feet
 // still fades far ahead: only a piece wholly within the clear metres is drawn
 // without fog.
@@ -528,10 +592,7 @@ TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
   b->transform().localScale = {2, 2, 2};
   makeStatic({plane, b});
   addSun();
-  auto seen = [&](Vector3 world) {
-    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
-    return at(v.x, 1 - v.y).r;
-  };
+  auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
   EXPECT_LT(seen({2, 0, 0}), 80) << "the box's shadow";
   EXPECT_TRUE(renderer->stats().staticShadowsDrawn);
   for (Vector3 step : {Vector3{0, 0, 0}, Vector3{3, 0, 2}}) {
@@ -567,14 +628,56 @@ TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTap) {
   EXPECT_EQ(s.dynamicShadowCasters, 1);
 }
 
+// A receiver takes the shadow tap only when some caster's depths in the map,
+// swept along the light, can reach it; every frame, so a car that drives over
+// a ground drawn without shadows a frame before still shades it.
+TEST_F(GlRender, OnlyAReceiverACastersShadowCanReachTakesTheShadowTap) {
+  Camera* cam = overheadInTheSun();
+  // Three 10 m squares side by side along x, each a batch of its own material.
+  auto tile = [&](const char* material, float x) {
+    GameObject* t = whiteGround(1);
+    t->GetComponent<MeshRenderer>()->material = AssetLoader<Material>::Load(material);
+    t->transform().localPosition = {x, 0, 0};
+    return t;
+  };
+  GameObject* west = tile("Lit/#ffffff", -5);
+  GameObject* middle = tile("Lit/#fefefe", 5);
+  GameObject* east = tile("Lit/#fdfdfd", 15);
+  // On the west square, half a metre short of the middle one: its shadow
+  // falls over the seam, though the boxes of the two do not touch.
+  GameObject* still = box("Lit/#ffffff", {-1.5f, 1, 0});
+  still->transform().localScale = {2, 2, 2};
+  makeStatic({west, middle, east, still});
+  // Beside the east square, its shadow off it; it takes no shadows itself, so
+  // the counts are the squares' and the still box's.
+  GameObject* mover = box("Lit/#ffffff", {15, 1, -9});
+  mover->GetComponent<MeshRenderer>()->receiveShadows = false;
+  auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
+  const int lit = 231, dark = 51;
+  EXPECT_NEAR(seen({0.5f, 0, 0}), dark, 15) << "the still box's shadow over the seam";
+  EXPECT_NEAR(seen({-1, 0, 3}), lit, 6);
+  EXPECT_NEAR(seen({5, 0, 0}), lit, 6);
+  EXPECT_NEAR(seen({16, 0, 0}), lit, 6);
+  EXPECT_EQ(renderer->stats().shadowed, 2) << "the west square with its box, and the middle one";
+  EXPECT_EQ(renderer->stats().dynamicShadowCasters, 1);
+
+  mover->transform().localPosition = {14, 1, 0};
+  redraw();
+  EXPECT_NEAR(seen({16, 0, 0}), dark, 15) << "the moving box's shadow on the east square";
+  EXPECT_NEAR(seen({19, 0, 3}), lit, 6);
+  EXPECT_NEAR(seen({0.5f, 0, 0}), dark, 15);
+  EXPECT_EQ(renderer->stats().shadowed, 3);
+
+  mover->transform().localPosition = {15, 1, -9};
+  redraw();
+  EXPECT_NEAR(seen({16, 0, 0}), lit, 6) << "the east square again without";
+  EXPECT_EQ(renderer->stats().shadowed, 2);
+}
+
 // The moving casters are drawn every frame over a copy of the static
 // casters' depths; where they were the frame before, the copy is put back.
 TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
-  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-  Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 20, 0};
-  cam->transform().setEulerAngles({90, 0, 0});
-  addSun();
+  Camera* cam = overheadInTheSun();
   GameObject* plane = whiteGround(4);
   GameObject* still = box("Lit/#ffffff", {-6, 1, 0});
   still->transform().localScale = {2, 2, 2};
@@ -582,10 +685,7 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   // Beside the still box: seen from the sun, its bounding sphere overlaps that one's shadow.
   GameObject* mover = box("Lit/#ffffff", {-6, 1, 2.2f});
   mover->transform().localScale = {2, 2, 2};
-  auto seen = [&](Vector3 world) {
-    Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
-    return at(v.x, 1 - v.y).r;
-  };
+  auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
   // Lit: 0.2 + cos 45° of white, 231; in shadow the ambient alone, 51.
   const int lit = 231, dark = 51;
   EXPECT_NEAR(seen({-4, 0, 0}), dark, 15) << "the still box's shadow";
@@ -634,6 +734,7 @@ TEST(GlslEs, EveryShaderCompilesAsEs300) {
     std::string defines;
   };
   std::vector<Shader> shaders = {{"shadow depth", gl::kShadowVertex, gl::kShadowFragment, ""},
+                                 {"upscale", gl::kUpscaleVertex, gl::kUpscaleFragment, ""},
                                  {"ui", gl::kUiVertex, gl::kUiFragment, ""}};
   // Every combination of the mesh's and the sky's switches.
   for (unsigned f = 0; f < gl::kMeshFeatureCombinations; ++f)

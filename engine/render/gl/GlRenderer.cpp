@@ -80,6 +80,15 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
   meshProgram(kMeshLit);  // the one every scene uses, so ok() can tell
   shadowMap_ = std::make_unique<GlShadowMap>();
   glGenVertexArrays(1, &emptyVao_);
+  // The cloud cover is soft heaps with no fine detail, which the full-size
+  // picture alone draws as well as its mip levels would: read without them, the
+  // software rasteriser works out no level a pixel and reads half the texels.
+  // Where the layer is squeezed towards the horizon it has faded out.
+  glGenSamplers(1, &cloudSampler_);
+  glSamplerParameteri(cloudSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(cloudSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(cloudSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(cloudSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
   glGenBuffers(1, &particleEbo_);
@@ -95,10 +104,12 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
 GlRenderer::~GlRenderer() {
   ScreenCapture::SetHandler(nullptr);
   glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteSamplers(1, &cloudSampler_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &particleEbo_);
-  glDeleteRenderbuffers(2, sceneRb_);
+  glDeleteTextures(1, &sceneColor_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
   glDeleteFramebuffers(1, &sceneFbo_);
 }
 
@@ -199,12 +210,30 @@ bool GlRenderer::bindSceneTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     return true;
   }
+  if (!upscaleProgram_) upscaleProgram_ = Compile("upscale", kUpscaleVertex, kUpscaleFragment, "");
   if (!sceneFbo_) {
     glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(2, sceneRb_);
+    glGenTextures(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
   }
-  BindColourAndDepthTarget(sceneFbo_, sceneRb_, width, height);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  // One level, clamped. The upscale reads between four texels, except on a
+  // software rasteriser, where that read costs the processor twice the
+  // nearest texel's (about 3 ms a frame on two cores at 1280 x 720).
+  static const bool software = SoftwareRasteriser();
+  GLint filter = software ? GL_NEAREST : GL_LINEAR;
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (!upscaleProgram_->valid() || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("render scale: the graphics driver cannot draw offscreen; the view is drawn at full size");
     sceneTargetWidth_ = sceneTargetHeight_ = -1;
     return false;
@@ -212,6 +241,21 @@ bool GlRenderer::bindSceneTarget(int width, int height) {
   sceneTargetWidth_ = width;
   sceneTargetHeight_ = height;
   return true;
+}
+
+void GlRenderer::upscale(GLuint target, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(upscaleProgram_->id());
+  glUniform1i(upscaleProgram_->uniform("uScene"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::drawFrame(int width, int height) {
@@ -232,12 +276,7 @@ void GlRenderer::drawFrame(int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera && ok()) drawScene(*camera, sw, sh);
-  if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  }
+  if (scaled) upscale(static_cast<GLuint>(target), width, height);
   glViewport(0, 0, width, height);
   endPart(profile_.sceneSeconds);
   glDisable(GL_DEPTH_TEST);
@@ -319,6 +358,7 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glUniform1f(program.uniform("uCloudScale"), sky.cloudScale);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, Upload(clouds ? *sky.cloudTexture.get() : *white_));
+  glBindSampler(1, cloudSampler_);
   glActiveTexture(GL_TEXTURE0);
   // At the far plane, after the opaque meshes: only the pixels they left bare are shaded.
   glEnable(GL_DEPTH_TEST);
@@ -328,6 +368,7 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindSampler(1, 0);  // unit 1 is the shadow map's, with its own comparison
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
 }

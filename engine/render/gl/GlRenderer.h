@@ -103,6 +103,8 @@ class GlRenderer final : public Renderer {
   void drawSky(const Material& sky, const Camera& camera, float aspect);
   // The scaled-down target of the 3D view, made or resized as needed; false when the driver cannot.
   bool bindSceneTarget(int width, int height);
+  // Scales the scaled-down view up over all of `target`'s `width` × `height` pixels.
+  void upscale(GLuint target, int width, int height);
   void setFog(GlProgram& program);
   void useMaterial(GlProgram& program, const Material& m);
   void drawParticles(const Camera& camera);
@@ -120,6 +122,7 @@ class GlRenderer final : public Renderer {
   bool shadowsOn_ = false;  // this frame
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
+  GLuint cloudSampler_ = 0;  // the clouds' reads: one level, tiling
   GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
   std::shared_ptr<Texture> white_;
   std::vector<Item> opaque_, blended_;
@@ -128,7 +131,8 @@ class GlRenderer final : public Renderer {
   Stats stats_;
   RenderQuality quality_;
   StaticBatches batches_;
-  GLuint sceneFbo_ = 0, sceneRb_[2] = {0, 0};
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // a texture the upscale reads, a renderbuffer
+  std::unique_ptr<GlProgram> upscaleProgram_;
   int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;
   bool profiling_ = false;
   Profile profile_;

@@ -25,19 +25,30 @@ namespace {
 
 float maxAnisotropy = 1.0f;
 
+std::string RendererName() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer ? renderer : "";
+}
+
 // Sharper slanted surfaces (the road ahead) where the graphics hardware
 // filters anisotropically. A software rasteriser filters on the processor,
 // where it costs several times the whole frame: there it is left off.
 bool HardwareAnisotropy() {
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  std::string name = renderer ? renderer : "";
-  bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                  name.find("Software") != std::string::npos;
   bool has = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
              epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
-  if (has && software) Log::Info("textures: no anisotropic filtering on the software renderer \"" + name + "\"");
-  return has && !software;
+  if (has && SoftwareRasteriser()) Log::Info("textures: no anisotropic filtering on the software renderer \"" + RendererName() + "\"");
+  return has && !SoftwareRasteriser();
 }
+
+}  // namespace
+
+bool SoftwareRasteriser() {
+  std::string name = RendererName();
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("Software") != std::string::npos;
+}
+
+namespace {
 
 void ApplyAnisotropy() {
   if (maxAnisotropy <= 1.0f) return;

@@ -48,6 +48,9 @@ constexpr int kFloatsPerVertex = 12;
 const GlMesh* Upload(const Mesh& mesh);
 // The texture's GL name, uploaded when it changed.
 GLuint Upload(const Texture& texture);
+// Whether the context draws on the processor (Mesa's llvmpipe and the like):
+// there every texture read of every pixel is paid for on the processor.
+bool SoftwareRasteriser();
 // The most anisotropic filtering textures get from their next upload on (1: none); the driver's limit caps it.
 void SetMaxAnisotropy(float most);
 

@@ -38,6 +38,10 @@ inline constexpr unsigned kSkyClouds = 2;   // a layer of clouds
 inline constexpr unsigned kSkyFog = 4;      // the haze at the horizon
 inline constexpr unsigned kSkyFeatureCombinations = 8;
 std::string SkyDefines(unsigned features);
+// The 3D view, drawn at a fraction of the window, scaled up over all of it:
+// one screen-filling triangle taking one filtered read a pixel.
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 // The user interface's draw lists.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

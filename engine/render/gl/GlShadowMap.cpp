@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/LiveList.h"
 #include "engine/base/Log.h"
@@ -21,7 +22,12 @@ namespace {
 // from it (glPolygonOffset's factor and units), so lit faces do not shadow themselves.
 constexpr float kSlopeBias = 1.5f, kConstantBias = 2.0f;
 
+// Depth along the light a receiver may lie in front of a caster's nearest
+// point and still be compared darker (the map's rounding of depths).
+constexpr float kDepthSlack = 0.05f;
+
 bool CastsShadow(const Material& m) { return m.shader == Shader::Lit && !m.blends(); }
+bool Casts(const StaticBatches::Batch& b) { return b.castShadows && b.material && CastsShadow(*b.material); }
 
 bool MakeMap(GlShadowMap::Map& map) {
   constexpr int n = GlShadowMap::kResolution;
@@ -115,10 +121,50 @@ GlShadowMap::Rescale GlShadowMap::mapToView() const {
   return {{scale[0], scale[1], scale[2]}, {offset[0], offset[1], offset[2]}};
 }
 
+GlShadowMap::LightBox GlShadowMap::Seen(const Matrix4& v, const Bounds& b) {
+  Vector3 c = v.MultiplyPoint(b.center);
+  float e[3];
+  for (int i = 0; i < 3; ++i)
+    e[i] = std::fabs(v.at(i, 0)) * b.extents.x + std::fabs(v.at(i, 1)) * b.extents.y + std::fabs(v.at(i, 2)) * b.extents.z;
+  // The view looks down -Z: the depth along the light is -z.
+  return {c.x - e[0], c.y - e[1], c.x + e[0], c.y + e[1], -c.z - e[2], -c.z + e[2]};
+}
+
+GlShadowMap::LightBox GlShadowMap::Footprint(const Matrix4& v, const Mesh& mesh) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  LightBox box{inf, inf, -inf, -inf, inf, -inf};
+  const std::vector<Vector3>& vertices = mesh.vertices();
+  const std::vector<int>& tris = mesh.triangles();
+  for (size_t k = 0; k + 2 < tris.size(); k += 3) {
+    Vector3 p[3];
+    for (size_t j = 0; j < 3; ++j) p[j] = v.MultiplyPoint(vertices[static_cast<size_t>(tris[k + j])]);
+    // begin() culls the faces wound clockwise as the light sees them; the
+    // edge-on ones, which the rounding may turn either way, are kept.
+    Vector3 ab = p[1] - p[0], ac = p[2] - p[0];
+    float cross = ab.x * ac.y - ab.y * ac.x;
+    if (cross < -1e-5f * ab.magnitude() * ac.magnitude()) continue;
+    for (const Vector3& q : p) {
+      box.x0 = std::min(box.x0, q.x), box.x1 = std::max(box.x1, q.x);
+      box.y0 = std::min(box.y0, q.y), box.y1 = std::max(box.y1, q.y);
+      box.near = std::min(box.near, -q.z), box.far = std::max(box.far, -q.z);
+    }
+  }
+  return box;
+}
+
 bool GlShadowMap::reaches(const Bounds& b) const {
   Vector3 c = view_.viewProjection.MultiplyPoint(b.center);
   float r = b.extents.magnitude() / view_.radius;
-  return std::fabs(c.x) <= 1 + r && std::fabs(c.y) <= 1 + r;
+  if (std::fabs(c.x) > 1 + r || std::fabs(c.y) > 1 + r) return false;
+  // A filtered tap reads the texels round its point: a couple to spare across.
+  LightBox seen = Seen(lightView_, b);
+  float across = 2 * receivers_.box.texelSize;
+  auto shades = [&](const LightBox& f) {
+    return f.x0 <= seen.x1 + across && f.x1 >= seen.x0 - across && f.y0 <= seen.y1 + across && f.y1 >= seen.y0 - across &&
+           f.near <= seen.far + kDepthSlack;
+  };
+  return std::any_of(staticFootprints_.begin(), staticFootprints_.end(), shades) ||
+         std::any_of(movingFootprints_.begin(), movingFootprints_.end(), shades);
 }
 
 bool GlShadowMap::draw(const ShadowBox& cull, const Map& map, const Matrix4& model, const Bounds& b, const GlMesh* mesh,
@@ -143,6 +189,18 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
   Vector3 eye = camera.transform().position();
   int drawn = 0;
   staticDrawn_ = false;
+  lightView_ = ShadowBox::LightView(rotation);
+  if (!footprintsValid_ || footprintGeneration_ != generation || !(footprintSun_ == rotation)) {
+    staticFootprints_.clear();
+    for (const StaticBatches::Batch& b : statics) {
+      if (!Casts(b) || !b.mesh) continue;
+      LightBox f = Footprint(lightView_, *b.mesh);
+      if (!f.empty()) staticFootprints_.push_back(f);
+    }
+    footprintsValid_ = true;
+    footprintGeneration_ = generation;
+    footprintSun_ = rotation;
+  }
 
   if (!staticValid_ || staticGeneration_ != generation || !(staticSun_ == rotation) || !static_.box.Holds(view_)) {
     // Round the centre of the view's square, wider by the slack, so the view can move that far before this is drawn again.
@@ -152,7 +210,7 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
     static_.worldToMap = ToUnit() * static_.box.viewProjection;
     begin(static_, true);
     for (const StaticBatches::Batch& b : statics) {
-      if (!b.castShadows || !b.material || !CastsShadow(*b.material)) continue;
+      if (!Casts(b)) continue;
       drawn += draw(static_.box, static_, Matrix4::identity(), b.bounds, Upload(*b.mesh), mvp);
     }
     end();
@@ -176,6 +234,7 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
   begin(receivers_, false);
   dynamicDrawn_ = 0;
+  movingFootprints_.clear();
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
     MeshFilter* f = r->filter();
     if (r->isStatic || !r->castShadows || !f || !f->mesh || !CastsShadow(r->material ? *r->material.get() : *fallback)) continue;
@@ -186,6 +245,7 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
     // Only a caster whose shadow the view's square can show.
     if (!draw(view_, receivers_, model, b, Upload(*f->mesh.get()), mvp)) continue;
     ++dynamicDrawn_;
+    movingFootprints_.push_back(Seen(lightView_, b));
     // The texels its depths went into (seen from the light it lies within
     // its bounding sphere), a couple to spare.
     Vector3 c = receivers_.box.viewProjection.MultiplyPoint(b.center);

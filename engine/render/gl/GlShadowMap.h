@@ -62,10 +62,21 @@ class GlShadowMap {
   bool staticDrawnLastTime() const { return staticDrawn_; }
   int dynamicDrawnLastTime() const { return dynamicDrawn_; }
   // After render(), for a receiver's world bounds: whether any shadow can
-  // fall on it (the view's square, where they fade out).
+  // fall on it: it reaches into the view's square (where they fade out) and
+  // some caster drawn into the map this frame lies between it and the sun.
   bool reaches(const Bounds& worldBounds) const;
 
  private:
+  // A box seen from the light: x and y across, the depth along the light.
+  struct LightBox {
+    float x0, y0, x1, y1, near, far;
+    bool empty() const { return x0 > x1; }
+  };
+  static LightBox Seen(const Matrix4& lightView, const Bounds& worldBounds);
+  // Seen from the light, where a batch's depths go into the map: only its
+  // faces turned away from the light are drawn (so a flat ground casts
+  // nothing); empty when it has none.
+  static LightBox Footprint(const Matrix4& lightView, const Mesh& mesh);
   void begin(const Map& map, bool clear);
   void end();
   // Draws a caster into `map` unless it lies outside `cull`, the square that can show its shadow.
@@ -79,6 +90,12 @@ class GlShadowMap {
   Map static_, receivers_;
   ShadowBox view_;
   std::vector<TexelRect> movedOver_;  // where the receivers' map holds moving casters
+  Matrix4 lightView_;
+  std::vector<LightBox> staticFootprints_;  // of the batches that cast, for footprintGeneration_ and footprintSun_
+  std::vector<LightBox> movingFootprints_;  // this frame's
+  bool footprintsValid_ = false;
+  uint64_t footprintGeneration_ = 0;
+  Quaternion footprintSun_;
   bool ok_ = false;
   bool staticValid_ = false;
   uint64_t staticGeneration_ = 0;

@@ -32,7 +32,7 @@ bool ShadowBox::Holds(const ShadowBox& inner) const {
 
 ShadowBox ShadowBox::Around(Quaternion lightRotation, Vector3 centre, float radius, int resolution) {
   // The light's view has no translation, so its texel grid is fixed in the world.
-  Matrix4 view = Matrix4::Scale({1, 1, -1}) * Matrix4::Rotate(Quaternion::Inverse(lightRotation));
+  Matrix4 view = LightView(lightRotation);
   Vector3 c = view.MultiplyPoint(centre);
   ShadowBox box;
   box.radius = radius;
@@ -43,6 +43,10 @@ ShadowBox ShadowBox::Around(Quaternion lightRotation, Vector3 centre, float radi
   box.viewProjection =
       Matrix4::Orthographic(x - radius, x + radius, y - radius, y + radius, depth - radius - kCasterReach, depth + radius) * view;
   return box;
+}
+
+Matrix4 ShadowBox::LightView(Quaternion lightRotation) {
+  return Matrix4::Scale({1, 1, -1}) * Matrix4::Rotate(Quaternion::Inverse(lightRotation));
 }
 
 }  // namespace ca::gl

@@ -27,6 +27,8 @@ struct ShadowBox {
   static ShadowBox Fit(Quaternion lightRotation, const Camera& camera, float aspect, float distance, int resolution);
   // A square of half side `radius` around the world point `centre`.
   static ShadowBox Around(Quaternion lightRotation, Vector3 centre, float radius, int resolution);
+  // World to the light's view, which looks down -Z and has no translation.
+  static Matrix4 LightView(Quaternion lightRotation);
 };
 
 }  // namespace ca::gl
