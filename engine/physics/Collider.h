@@ -90,6 +90,16 @@ class Collider : public Behaviour {
     Pose placedPose;
     PlacedBy placedBy;
     size_t placedChainKey = 0;
+    // The behaviours that hear about its contacts (ContactTracker), as
+    // they were found on its object and its body's object at these
+    // versions of their component lists.
+    struct Listeners {
+      bool found = false;
+      uint64_t objectVersion = 0;
+      ObjectId body;  // the body's object when it is another: none otherwise
+      uint64_t bodyVersion = 0;
+      std::vector<Behaviour*> behaviours;
+    } listeners;
   };
   Physics& physics() { return physics_; }
   const Physics& physics() const { return physics_; }
