@@ -11,6 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/NearTriangles.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace ca {
@@ -106,6 +107,13 @@ void RayQuery::testShape(const btCollisionObject* o, const btCollisionShape* sha
         keep(o, c, fraction, at.getBasis() * normal);
       return;
     default: {
+      if (nearMeshes)
+        for (const NearTriangles& near : *nearMeshes) {
+          NearTriangles::Hit h;
+          if (!near.of(shape) || !near.raycast(m_rayFromWorld, m_rayToWorld, at, m_flags, h)) continue;
+          if (h.found) keep(o, c, h.fraction, h.normal);
+          return;
+        }
       btCollisionWorld::ClosestRayResultCallback single(m_rayFromWorld, m_rayToWorld);
       single.m_flags = m_flags;
       btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
@@ -9,6 +10,7 @@
 namespace ca {
 
 class Collider;
+class NearTriangles;
 
 // The closest ray hit on a collider whose layer is in the mask, triggers
 // included or not, optionally skipping one Bullet object (a car's own body).
@@ -32,6 +34,8 @@ struct RayQuery final : btCollisionWorld::ClosestRayResultCallback {
   // Whether another hit was as close as the closest: the first offered is
   // kept, so which one it is depends on the order objects were offered in.
   bool tied = false;
+  // Meshes whose leaves round the ray were gathered beforehand (or none).
+  const std::vector<NearTriangles>* nearMeshes = nullptr;
 
  private:
   void testShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& at,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/math/Mathf.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/NearTriangles.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayQuery.h"
 #include "engine/physics/Rigidbody.h"
@@ -45,14 +47,25 @@ class WheelRaycasterHolder::Raycaster final : public btVehicleRaycaster {
   Raycaster(PhysicsWorld& world, const Rigidbody& car, const btCollisionObject* chassis)
       : world_(world), car_(car), chassis_(chassis) {}
   // `reachMin`..`reachMax` holds every ray of the step: what lies there is
-  // gathered once, and each ray looks only among it.
+  // gathered once, with the leaves of the triangle meshes among it, and each
+  // ray looks only among those.
   void begin(const btVector3& reachMin, const btVector3& reachMax) {
     hits_.clear();
     mask_ = world_.collisionMask(car_.gameObject().layer);
     world_.broadphase().gatherNear(reachMin, reachMax, near_);
+    size_t meshes = 0;
+    for (btDbvtProxy* proxy : near_.proxies) {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) continue;
+      if (meshes == meshes_.size()) meshes_.emplace_back();
+      meshes_[meshes++].gather(*static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape()), o->getWorldTransform(),
+                               reachMin, reachMax);
+    }
+    meshes_.resize(meshes);
   }
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     RayQuery q(from, to, mask_, false, chassis_);
+    q.nearMeshes = &meshes_;
     bool settled = false;
     if (near_.holds(from, to, kInside)) {
       world_.broadphase().offerOnly(&near_);
@@ -64,6 +77,7 @@ class WheelRaycasterHolder::Raycaster final : public btVehicleRaycaster {
     }
     if (!settled) {
       q = RayQuery(from, to, mask_, false, chassis_);
+      q.nearMeshes = &meshes_;
       world_.bullet().rayTest(from, to, q);
     }
     Hit hit;
@@ -92,6 +106,7 @@ class WheelRaycasterHolder::Raycaster final : public btVehicleRaycaster {
   const btCollisionObject* chassis_;
   uint32_t mask_ = 0;
   Broadphase::Near near_;
+  std::vector<NearTriangles> meshes_;  // the leaves round the wheels of the meshes among those
   std::vector<Hit> hits_;
 };
 

@@ -1,6 +1,7 @@
 // The OpenGL renderer in a real (hidden) window: what each camera sees.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -499,6 +500,44 @@ TEST_F(GlRender, TheSkyRunsFromTheHorizonUpToItsTopAndDownToItsGround) {
   ExpectNear(middle, {255, 255, 255}, 40);
 }
 
+// Looking 20° down over no ground at all: below the horizon the sky is its
+// ground side under the haze, above it the gradient up to its top. Where the
+// haze hides the ground side's gradient the frame is cleared to that haze and
+// the sky drawn above the horizon only; where the gradient shows through, the
+// sky is drawn below it too. The camera's black background never shows.
+TEST_F(GlRender, BelowTheHorizonTheSkyIsItsHazeEvenWhereItIsNotDrawn) {
+  Camera* cam = camera(Color::black());
+  cam->transform().setEulerAngles({20, 0, 0});
+  cam->fieldOfView = 90;
+  auto* settings = GameObject::Create("Env")->AddComponent<RenderSettings>();
+  settings->fog = true;
+  settings->fogColor = {1, 0, 0, 1};
+  auto sky = std::make_shared<Material>();
+  sky->shader = Shader::Sky;
+  sky->color = {0, 0, 1, 1};
+  sky->horizonColor = {1, 1, 1, 1};
+  settings->skybox = Asset<Material>("TestSky", sky);
+
+  // The ground side a shade off the horizon's, 90 % haze: the haze hides it.
+  sky->groundColor = {0.98f, 0.98f, 0.98f, 1};
+  settings->fogMax = 0.9f;
+  ExpectNear(at(0.5f, 0.97f), {255, 25, 25}, 3);
+  // 20° up the haze's band is gone: a little over halfway from white to blue.
+  Rgb top = at(0.5f, 0.03f);
+  EXPECT_LT(top.r, 135);
+  EXPECT_GT(top.r, 105);
+  EXPECT_GT(top.b, 250);
+
+  // A green ground side through half the haze shows, nearly all green below 60°.
+  sky->groundColor = {0, 1, 0, 1};
+  settings->fogMax = 0.5f;
+  redraw();
+  Rgb below = at(0.5f, 0.97f);
+  EXPECT_NEAR(below.r, 133, 12);
+  EXPECT_NEAR(below.g, 128, 6);
+  EXPECT_LT(below.b, 20);
+}
+
 // Standing on a wide green floor under a blue sky with red haze: the floor at
 // the camera's feet stays green, the floor far ahead and the sky just over the
 // horizon take the haze's red, the sky overhead stays blue; and the clouds
@@ -578,6 +617,18 @@ TEST_F(GlRender, APieceReachingPastTheFogsClearMetresStillFades) {
   Rgb far = at(0.5f, 0.51f);  // 180 m away
   EXPECT_GT(far.r, 150) << "the floor far ahead fades into the haze";
   EXPECT_LT(far.g, 100);
+}
+
+// A 3 m box 100 m out, its small faces far beyond the clear metres, takes
+// the haze worked out per vertex, and the same haze as the formula gives; the
+// floor, whose triangles are hundreds of metres long, keeps it per pixel.
+TEST_F(GlRender, AFarBoxTakesTheSameHazeWorkedOutPerVertex) {
+  hazyFloor()->fogStartDistance = 50;
+  box("Unlit/#0000ff", {0, 2, 100})->transform().localScale = {3, 3, 3};
+  // Its face 98.5 m away: 1 - e^(-0.01 × 48.5) of red haze over the blue.
+  float haze = 1 - std::exp(-0.01f * 48.5f);
+  ExpectNear(at(0.5f, 0.5f), {static_cast<int>(std::lround(255 * haze)), 0, static_cast<int>(std::lround(255 * (1 - haze)))}, 3);
+  EXPECT_EQ(renderer->stats().vertexFog, 1) << "the box, not the floor";
 }
 
 // The static casters' shadow map is drawn once and kept while the view stays

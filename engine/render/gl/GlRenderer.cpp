@@ -54,9 +54,54 @@ float FarthestDistance(Vector3 eye, const Bounds& b) {
   return d.magnitude();
 }
 
+// The distance from `eye` to the nearest point of the box (0 inside it).
+float NearestDistance(Vector3 eye, const Bounds& b) {
+  auto gap = [](float e, float c, float x) { return std::max(std::fabs(e - c) - x, 0.0f); };
+  return Vector3{gap(eye.x, b.center.x, b.extents.x), gap(eye.y, b.center.y, b.extents.y), gap(eye.z, b.center.z, b.extents.z)}
+      .magnitude();
+}
+
+// Whether the fog's distance part, e^(-density × (distance - start)), can be
+// worked out per vertex for triangles of at most `edge` metres lying at least
+// `nearest` away. The distance bends across a triangle: interpolated, it
+// strays by up to edge² / 2(D - edge) metres, D the farther of `nearest` and
+// the clear metres (nearer than those the haze is nothing either way); the
+// haze by the density times that, plus the exponential's own bend. Under a
+// level and a half of colour the two are alike to the eye, and the pixel
+// saves its square root and exponential.
+bool FogSmoothAcross(float density, float start, float nearest, float edge) {
+  float d = std::max(nearest, start);
+  return d > edge && density * edge * edge * (0.5f / (d - edge) + 0.5f * density) <= 1.5f / 255.0f;
+}
+
 std::unique_ptr<GlProgram> Compile(const char* name, const char* vertex, const char* fragment, const std::string& defines) {
   return std::make_unique<GlProgram>(name, WithHeader(vertex, Dialect::Desktop330, false, defines),
                                      WithHeader(fragment, Dialect::Desktop330, true, defines));
+}
+
+// A convex outline on the screen, in normalised device coordinates.
+struct Outline {
+  std::array<Vector2, 5> corners;
+  int count = 0;
+};
+
+// The screen where a + b x + c y is not below 0: its corners on that side of
+// the line and where the line crosses its edges (none when nothing is left;
+// a square cut by a line keeps at most five corners).
+Outline ScreenWhere(float a, float b, float c) {
+  const Vector2 screen[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  Outline o;
+  for (int i = 0; i < 4; ++i) {
+    Vector2 p = screen[i], q = screen[(i + 1) % 4];
+    float sp = a + b * p.x + c * p.y, sq = a + b * q.x + c * q.y;
+    if (sp >= 0) o.corners[static_cast<size_t>(o.count++)] = p;
+    if ((sp >= 0) != (sq >= 0)) o.corners[static_cast<size_t>(o.count++)] = p + (q - p) * (sp / (sp - sq));
+  }
+  return o;
+}
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 // The inverse transpose of the model's upper 3×3 for a translate-rotate-scale pose.
@@ -272,6 +317,7 @@ void GlRenderer::drawFrame(int width, int height) {
   glViewport(0, 0, sw, sh);
   Camera* camera = Camera::main();
   Color bg = camera ? camera->backgroundColor : Color::black();
+  if (auto haze = HazeBelowHorizon(RenderSettings::active(), quality_.effects); haze && camera) bg = *haze;  // see drawSky
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -328,6 +374,20 @@ GlRenderer::Fog GlRenderer::FogOf(const RenderSettings* settings, bool effects) 
   return f;
 }
 
+std::optional<Color> GlRenderer::HazeBelowHorizon(const RenderSettings* settings, bool effects) {
+  const Material* sky = settings && settings->skybox ? settings->skybox.get() : nullptr;
+  Fog fog = FogOf(settings, effects);
+  if (!sky || sky->shader != Shader::Sky || sky->mainTexture || !fog.on) return std::nullopt;
+  // The gradient runs from the horizon's colour to the ground's and shows
+  // through the haze by 1 - most: taken at its middle, it is off by at most
+  // half that, which must stay under a level of colour.
+  const Color& h = sky->horizonColor;
+  const Color& g = sky->groundColor;
+  float spread = std::max({std::fabs(g.r - h.r), std::fabs(g.g - h.g), std::fabs(g.b - h.b)});
+  if ((1 - fog.most) * spread * 0.5f > 1.0f / 255.0f) return std::nullopt;
+  return Mix(Mix(h, g, 0.5f), fog.color, fog.most);
+}
+
 void GlRenderer::setFog(GlProgram& program) {
   glUniform3f(program.uniform("uFog"), fog_.density, fog_.heightFalloff, fog_.most);
   glUniform3f(program.uniform("uFogColor"), fog_.color.r, fog_.color.g, fog_.color.b);
@@ -366,8 +426,21 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  // Where the sky below the horizon is the flat haze the frame was cleared to,
+  // only the screen above the horizon (a straight line on it) is drawn: the
+  // software rasteriser would test the depth of every pixel the ground covers.
+  // Above the horizon the unnormalised direction's height is not below 0.
+  Outline outline = HazeBelowHorizon(RenderSettings::active(), quality_.effects)
+                        ? ScreenWhere(f.y, r.y * tanY * aspect, u.y * tanY)
+                        : ScreenWhere(1, 0, 0);
+  float corners[10];
+  for (int i = 0; i < outline.count; ++i) {
+    corners[i * 2] = outline.corners[static_cast<size_t>(i)].x;
+    corners[i * 2 + 1] = outline.corners[static_cast<size_t>(i)].y;
+  }
+  glUniform2fv(program.uniform("uCorners"), outline.count, corners);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (outline.count >= 3) glDrawArrays(GL_TRIANGLE_FAN, 0, outline.count);
   glBindSampler(1, 0);  // unit 1 is the shadow map's, with its own comparison
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
@@ -414,12 +487,17 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   opaque_.clear();
   blended_.clear();
   const std::array<float, 9> identityNormal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // `edge`: the longest edge of the mesh's triangles in the world.
   auto add = [&](const GlMesh* mesh, const Material* material, const Matrix4& model, const std::array<float, 9>& normal,
-                 float distance, const Bounds& bounds, bool receivesShadows) {
+                 float distance, const Bounds& bounds, bool receivesShadows, float edge) {
     Item item{mesh, material, model, normal, distance,
               meshFeatures(*material, material->shader == Shader::Lit, receivesShadows ? &bounds : nullptr)};
     // Wholly inside the clear metres round the camera, the haze is nothing: no fog program.
     if (FarthestDistance(eye, bounds) < fog_.start) item.features &= ~kMeshFog;
+    if ((item.features & kMeshFog) && FogSmoothAcross(fog_.density, fog_.start, NearestDistance(eye, bounds), edge)) {
+      item.features |= kMeshVertexFog;
+      ++stats_.vertexFog;
+    }
     (material->blends() ? blended_ : opaque_).push_back(item);
   };
   for (const StaticBatches::Batch& b : batches) {
@@ -431,7 +509,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     }
     const GlMesh* mesh = Upload(*b.mesh);
     if (!mesh) continue;
-    add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.bounds, b.receiveShadows);
+    add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.bounds, b.receiveShadows,
+        mesh->longestEdge);
     ++stats_.batches;
   }
   for (MeshRenderer* r : LiveList<MeshRenderer>::items()) {
@@ -451,7 +530,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     const GlMesh* mesh = Upload(*f->mesh.get());
     if (!mesh) continue;
     add(mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance, b,
-        r->receiveShadows);
+        r->receiveShadows, mesh->longestEdge * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}));
   }
   // By program, then material, and near to far within one, so hidden pixels are rejected by depth before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {

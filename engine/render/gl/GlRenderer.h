@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -64,6 +65,7 @@ class GlRenderer final : public Renderer {
     bool staticShadowsDrawn = false;  // the static casters' shadow map was drawn this frame
     int dynamicShadowCasters = 0;     // moving casters drawn into the shadow map
     int shadowed = 0;                 // draws that took the shadow tap
+    int vertexFog = 0;                // draws that took the fog's distance per vertex
     int sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D view
   };
   const Stats& stats() const { return stats_; }
@@ -92,6 +94,10 @@ class GlRenderer final : public Renderer {
     Color color = Color::white();
   };
   static Fog FogOf(const RenderSettings* settings, bool effects);
+  // The sky's colour below the horizon where the haze leaves it flat to a
+  // level of colour (the frame is cleared to it); nothing where the sky
+  // below the horizon must be drawn.
+  static std::optional<Color> HazeBelowHorizon(const RenderSettings* settings, bool effects);
   // Compiled on first use (a failure is logged once and the program stays invalid).
   GlProgram& meshProgram(unsigned features);
   GlProgram& skyProgram(unsigned features);

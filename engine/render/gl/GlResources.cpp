@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlResources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,12 @@ const GlMesh* Upload(const Mesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   g->indexCount = static_cast<GLsizei>(indices.size());
+  float longest = 0;
+  const auto& v = mesh.vertices();
+  for (size_t i = 0; i + 2 < tri.size(); i += 3)
+    for (size_t e = 0; e < 3; ++e)
+      longest = std::max(longest, (v[static_cast<size_t>(tri[i + e])] - v[static_cast<size_t>(tri[i + (e + 1) % 3])]).sqrMagnitude());
+  g->longestEdge = std::sqrt(longest);
   return g->indexCount > 0 ? g : nullptr;
 }
 

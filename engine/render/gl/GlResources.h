@@ -29,6 +29,7 @@ struct GlMesh : GpuResource {
   uint64_t epoch = 0;
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
+  float longestEdge = 0;  // of its triangles, in the mesh's units
   ~GlMesh() override;
 };
 

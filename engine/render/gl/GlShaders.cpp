@@ -26,7 +26,8 @@ std::string MeshDefines(unsigned features) {
                                                             {kMeshShadowed, "SHADOWED"},
                                                             {kMeshWorldUv, "WORLD_UV"},
                                                             {kMeshFog, "FOG"},
-                                                            {kMeshTextured, "TEXTURED"}};
+                                                            {kMeshTextured, "TEXTURED"},
+                                                            {kMeshVertexFog, "VERTEX_FOG"}};
   return Defines(names, features);
 }
 
@@ -57,6 +58,11 @@ out float vDiffuse;
 #ifdef FOG
 uniform vec3 uFog;
 out float vHeightHaze;
+#ifdef VERTEX_FOG
+uniform vec3 uEye;
+uniform float uFogStart;
+out float vClear;
+#endif
 #endif
 #ifdef SHADOWED
 uniform mat4 uWorldToShadow;
@@ -78,6 +84,11 @@ void main() {
 #endif
 #ifdef FOG
   vHeightHaze = exp(-uFog.y * max(world.y, 0.0));
+#ifdef VERTEX_FOG
+  // What of the colour the distance leaves, unclamped: above 1 inside the
+  // clear metres, where the pixel's min() makes it 1 (no haze) exactly.
+  vClear = exp(-uFog.x * (distance(world.xyz, uEye) - uFogStart));
+#endif
 #endif
 #ifdef SHADOWED
   vShadowPosition = (uWorldToShadow * world).xyz;
@@ -91,7 +102,9 @@ void main() {
 // taking the sun's shadow;
 // TEXTURED, colour × texture (a material without a texture takes no texture
 // read), with WORLD_UV laid in world space; FOG, uFog = density, height
-// falloff, most; uFogStart the clear metres round the camera.
+// falloff, most; uFogStart the clear metres round the camera; VERTEX_FOG, its
+// distance part interpolated from the vertices (for pieces whose triangles
+// are small for their distance, where it is the same to a level of colour).
 const char* const kMeshFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -115,6 +128,9 @@ uniform float uWorldScale;
 #endif
 #ifdef FOG
 in float vHeightHaze;
+#ifdef VERTEX_FOG
+in float vClear;
+#endif
 uniform vec3 uEye;
 uniform vec3 uFog;
 uniform float uFogStart;
@@ -159,8 +175,12 @@ void main() {
   c.rgb *= uAmbient + uLightColor * d;
 #endif
 #ifdef FOG
-  float haze = (1.0 - exp(-uFog.x * max(distance(vWorld, uEye) - uFogStart, 0.0))) * vHeightHaze;
-  c.rgb = mix(c.rgb, uFogColor, min(haze, uFog.z));
+#ifdef VERTEX_FOG
+  float clear = min(vClear, 1.0);
+#else
+  float clear = exp(-uFog.x * max(distance(vWorld, uEye) - uFogStart, 0.0));
+#endif
+  c.rgb = mix(c.rgb, uFogColor, min((1.0 - clear) * vHeightHaze, uFog.z));
 #endif
   fragColor = c;
 }
@@ -177,9 +197,11 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(
+// The corners of the screen, or of its part above the horizon, as a fan.
+uniform vec2 uCorners[5];
 out vec2 vNdc;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = uCorners[gl_VertexID];
   vNdc = p;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }

@@ -19,7 +19,8 @@ inline constexpr unsigned kMeshShadowed = 2;   // takes the sun's shadow
 inline constexpr unsigned kMeshWorldUv = 4;    // the texture laid in world space (only with kMeshTextured)
 inline constexpr unsigned kMeshFog = 8;        // distance fog
 inline constexpr unsigned kMeshTextured = 16;  // colour × texture (else the colours alone)
-inline constexpr unsigned kMeshFeatureCombinations = 32;
+inline constexpr unsigned kMeshVertexFog = 32;  // the fog's distance part per vertex (only with kMeshFog)
+inline constexpr unsigned kMeshFeatureCombinations = 64;
 // The #define lines that switch `features` on in kMeshVertex and kMeshFragment.
 std::string MeshDefines(unsigned features);
 
@@ -29,8 +30,8 @@ extern const char* const kMeshFragment;
 // The depth of shadow casters seen from the sun.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-// The sky, drawn as one screen-filling triangle behind everything, its
-// switches compiled in or out like the meshes'.
+// The sky, drawn behind everything over the screen (or its part above the
+// horizon, see GlRenderer), its switches compiled in or out like the meshes'.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 inline constexpr unsigned kSkyTexture = 1;  // a picture instead of the gradient
