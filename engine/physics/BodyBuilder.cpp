@@ -48,6 +48,7 @@ void BodyBuilder::removeFromBullet(Rigidbody& b) {
 }
 
 void BodyBuilder::detach(Collider& c) {
+  ++registry_.generation;
   if (c.physics().object) {
     bullet().removeCollisionObject(c.physics().object.get());
     c.physics().object.reset();
@@ -63,6 +64,7 @@ void BodyBuilder::detach(Collider& c) {
 void BodyBuilder::flush() {
   if (!registry_.structureDirty) return;
   registry_.structureDirty = false;
+  ++registry_.generation;
   for (Collider* c : registry_.colliders) attach(*c);
   for (WheelCollider* w : registry_.wheels) {
     Rigidbody* host = NearestBody(w->transform());
@@ -318,6 +320,7 @@ void BodyBuilder::buildJoint(BallJoint& j) {
 }
 
 void BodyBuilder::takeAllApart() {
+  ++registry_.generation;
   for (BallJoint* j : registry_.joints) {
     if (j->physics().constraint) bullet().removeConstraint(j->physics().constraint.get());
     j->physics().constraint.reset();

@@ -120,25 +120,30 @@ void BodySync::syncBodies(float dt) {
 }
 
 // Static colliders that moved, and children that moved in their bodies.
-// Most stand still: their pose is worked out again only once something
-// that places them changed, and then the same parents are the same chain.
+// Most stand still: a collider whose last step found nothing to do is
+// skipped while its settled record holds; otherwise its pose is worked out
+// again only once something that places it changed, and then the same
+// parents are the same chain.
 void BodySync::syncColliders() {
   for (Collider* c : registry_.colliders) {
     Collider::Physics& ph = c->physics();
+    if (ph.settled.holds(*c, registry_.generation)) continue;
+    ph.settled.forget();  // until the full check finds nothing to do again
     const Transform* stop = ph.object || !ph.host ? nullptr : &ph.host->transform();
     bool placedAsBefore = ph.placedChainKey == ph.chainKey && ph.placedBy.same(c->transform(), stop);
     if (!placedAsBefore && ParentChainKey(c->transform()) != ph.chainKey) {
       registry_.structureDirty = true;  // re-parented: attach again
       continue;
     }
-    if (ph.object)
-      updateStandalone(*c, placedAsBefore);
-    else if (ph.childIndex >= 0 && ph.host)
-      updateChild(*c, placedAsBefore);
+    if (ph.object) {
+      if (updateStandalone(*c, placedAsBefore)) ph.settled.record(*c, stop, nullptr, registry_.generation);
+    } else if (ph.childIndex >= 0 && ph.host) {
+      if (updateChild(*c, placedAsBefore)) ph.settled.record(*c, stop, &ph.host->physics().writtenPose.scale, registry_.generation);
+    }
   }
 }
 
-void BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
+bool BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
   Collider::Physics& ph = c.physics();
   if (!placedAsBefore) {
     ph.placedPose = WorldPose(c.transform());
@@ -149,10 +154,10 @@ void BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
   if (!c.keyStillMatches(pose.scale) || (ph.host != nullptr) != ph.objectHasBody) {
     builder_.detach(c);
     registry_.structureDirty = true;
-    return;
+    return false;
   }
   refreshLayer(*ph.object, ph.objectLayer, c.gameObject().layer);
-  if (pose == c.physics().lastPose && c.center == c.physics().lastCenter) return;
+  if (pose == c.physics().lastPose && c.center == c.physics().lastCenter) return true;
   Vector3 p;
   Quaternion q;
   c.shapePlacement(pose, p, q);
@@ -160,9 +165,10 @@ void BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
   bullet().updateSingleAabb(c.physics().object.get());
   c.physics().lastPose = pose;
   c.physics().lastCenter = c.center;
+  return false;
 }
 
-void BodySync::updateChild(Collider& c, bool placedAsBefore) {
+bool BodySync::updateChild(Collider& c, bool placedAsBefore) {
   Collider::Physics& ph = c.physics();
   Rigidbody& b = *ph.host;
   if (!placedAsBefore) {
@@ -174,15 +180,16 @@ void BodySync::updateChild(Collider& c, bool placedAsBefore) {
   Pose in = InBody(rel, b.physics().writtenPose.scale);
   if (!c.keyStillMatches(in.scale)) {
     world_.markDirty(b);
-    return;
+    return false;
   }
-  if ((rel == c.physics().lastPose && c.center == c.physics().lastCenter) || !b.physics().compound) return;
+  if ((rel == c.physics().lastPose && c.center == c.physics().lastCenter) || !b.physics().compound) return true;
   Vector3 p;
   Quaternion q;
   c.shapePlacement(in, p, q);
   b.physics().compound->updateChildTransform(c.physics().childIndex, ToBt(p - b.physics().comOffset, q));
   c.physics().lastPose = rel;
   c.physics().lastCenter = c.center;
+  return false;
 }
 
 void BodySync::syncOut() {

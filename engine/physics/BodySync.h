@@ -25,8 +25,9 @@ class BodySync {
  private:
   void syncBodies(float dt);
   void syncColliders();
-  void updateStandalone(Collider& c, bool placedAsBefore);
-  void updateChild(Collider& c, bool placedAsBefore);
+  // Each says whether it found nothing to do: the collider has settled.
+  bool updateStandalone(Collider& c, bool placedAsBefore);
+  bool updateChild(Collider& c, bool placedAsBefore);
   // Gives `o` the object's layer when it changed; `built` is the one it has.
   void refreshLayer(btCollisionObject& o, int& built, int layer);
   void recoverNonFinite(Rigidbody& rb);

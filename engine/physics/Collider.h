@@ -10,6 +10,7 @@
 #include "engine/object/SchemaBuilder.h"
 #include "engine/physics/PlacedBy.h"
 #include "engine/physics/Pose.h"
+#include "engine/physics/SettledCollider.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -61,6 +62,8 @@ class Collider : public Behaviour {
   // What the physics world builds and keeps for this collider; only the
   // world's parts (its builder, sync and contacts) touch it.
   struct Physics {
+    // The step's shortcut past a collider nothing has touched (BodySync).
+    SettledCollider settled;
     uint64_t seq = 0;  // registration order in the world; 0 when not registered
     Rigidbody* host = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -87,6 +90,16 @@ class Collider : public Behaviour {
     Pose placedPose;
     PlacedBy placedBy;
     size_t placedChainKey = 0;
+    // The behaviours that hear about its contacts (ContactTracker), as
+    // they were found on its object and its body's object at these
+    // versions of their component lists.
+    struct Listeners {
+      bool found = false;
+      uint64_t objectVersion = 0;
+      ObjectId body;  // the body's object when it is another: none otherwise
+      uint64_t bodyVersion = 0;
+      std::vector<Behaviour*> behaviours;
+    } listeners;
   };
   Physics& physics() { return physics_; }
   const Physics& physics() const { return physics_; }
@@ -100,6 +113,7 @@ class Collider : public Behaviour {
   virtual bool watchedShape(std::span<const std::byte>&) const { return false; }
 
  private:
+  friend class SettledCollider;  // compares the watched shape fields in place
   Physics physics_;
 };
 

@@ -14,17 +14,33 @@ namespace ca {
 namespace {
 
 // Live behaviours that hear about a collider's contacts: those of its object
-// and, when it moves with a body on another object, those of the body's object.
-std::vector<Ref<Behaviour>> ListenersOf(const Collider& c) {
+// and, when it moves with a body on another object, those of the body's
+// object. Which they are is kept with the collider while both objects keep
+// their components (the body's object by id, as another may take its
+// place), so a contact that lasts costs no type casts.
+std::vector<Ref<Behaviour>> ListenersOf(Collider& c) {
+  const GameObject& own = c.gameObject();
+  const GameObject* body = nullptr;
+  if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &own) body = &rb->gameObject();
+  Collider::Physics::Listeners& l = c.physics().listeners;
+  ObjectId bodyId = body ? body->id() : ObjectId{};
+  uint64_t bodyVersion = body ? body->componentsVersion() : 0;
+  if (!l.found || l.objectVersion != own.componentsVersion() || l.body != bodyId || l.bodyVersion != bodyVersion) {
+    l.behaviours.clear();
+    auto addFrom = [&l](const GameObject& o) {
+      for (auto& comp : o.components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider*>(b)) l.behaviours.push_back(b);
+    };
+    addFrom(own);
+    if (body) addFrom(*body);
+    l.found = true;
+    l.objectVersion = own.componentsVersion();
+    l.body = bodyId;
+    l.bodyVersion = bodyVersion;
+  }
   std::vector<Ref<Behaviour>> out;
-  auto addFrom = [&out](const GameObject& o) {
-    for (auto& comp : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isLive() && !dynamic_cast<Collider*>(b))
-        out.emplace_back(b);
-  };
-  addFrom(c.gameObject());
-  if (Rigidbody* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject())
-    addFrom(body->gameObject());
+  for (Behaviour* b : l.behaviours)
+    if (b->isLive()) out.emplace_back(b);
   return out;
 }
 

@@ -221,6 +221,7 @@ void PhysicsWorld::remove(BallJoint& j) {
 }
 
 void PhysicsWorld::markDirty(Rigidbody& b) {
+  ++registry_.generation;
   b.physics().dirty = true;
   registry_.structureDirty = true;
 }

@@ -36,6 +36,9 @@ struct PhysicsRegistry {
   std::vector<BallJoint*> joints;
   uint64_t nextSeq = 1;
   bool structureDirty = false;
+  // Counts what was built, taken apart or marked for a rebuild; a collider's
+  // settled record holds only under the count it was taken at.
+  uint64_t generation = 1;
 };
 
 // The Bullet world of the loaded scene, owned by the engine and stepped once

@@ -1,9 +1,12 @@
 // Ray casts: the closest collider, layer masks, triggers, compound children.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
 using namespace ca;
@@ -101,6 +104,47 @@ TEST_F(PhysicsTest, StillCollidersFollowEverythingThatPlacesThem) {
   EXPECT_NEAR(hitZ({3, 0, 0.5f}), 5.5f, 1e-3f);
   bumper->transform().localPosition.z = 8;
   EXPECT_NEAR(hitZ({3, 0, 0.5f}), 7.5f, 1e-3f) << "a child moved in its body";
+}
+
+// A collider that has stood still is skipped by the step until something it
+// was placed by reads differently: any parent of a short or a deep chain,
+// one step or many after it settled, and its object's layer.
+TEST_F(PhysicsTest, SettledCollidersWakeForAnyParentAndTheirLayer) {
+  for (int depth : {1, 2, 4, 5, 7}) {
+    float x = depth * 10.0f;  // each chain in a lane of its own
+    std::vector<GameObject*> chain;
+    for (int i = 0; i < depth; ++i) {
+      chain.push_back(GameObject::Create("Link" + std::to_string(i)));
+      if (i > 0) chain[i]->transform().SetParent(&chain[i - 1]->transform(), false);
+    }
+    chain[0]->transform().localPosition.x = x;
+    GameObject* wall = Box("Wall", {0, 0, 10});
+    wall->transform().SetParent(&chain.back()->transform(), false);
+    auto hitZ = [&](float seconds) {
+      Simulate(seconds);
+      RaycastHit hit;
+      return Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit) ? hit.point.z : -1.0f;
+    };
+    EXPECT_NEAR(hitZ(0.1f), 9.5f, 1e-3f) << depth;
+    for (int i = 0; i < depth; ++i) {
+      chain[i]->transform().localPosition.z = 1;
+      EXPECT_NEAR(hitZ(0.02f), 10.5f, 1e-3f) << "link " << i << " of " << depth << " moved";
+      chain[i]->transform().localPosition.z = 0;
+      EXPECT_NEAR(hitZ(0.08f), 9.5f, 1e-3f) << "link " << i << " of " << depth << " moved back";
+    }
+  }
+  // A crate rests on a floor; the floor, long settled, moves to a layer the
+  // crate's does not collide with, and the crate falls through.
+  constexpr int kCrates = 8, kThrough = 9;
+  PhysicsWorld::Get().IgnoreLayerCollision(kCrates, kThrough);
+  GameObject* floor = Box("Floor", {0, -20.5f, 0}, {10, 1, 10});
+  GameObject* crate = Box("Crate", {0, -19.4f, 0}, Vector3::one(), 10);
+  crate->layer = kCrates;
+  Simulate(1);
+  EXPECT_NEAR(crate->transform().position().y, -19.5f, 0.05f) << "resting on the floor";
+  floor->layer = kThrough;
+  Simulate(1);
+  EXPECT_LT(crate->transform().position().y, -22) << "through the floor on a layer it does not meet";
 }
 
 // A still collider's settings are remembered between steps; every change of

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
@@ -135,3 +136,38 @@ TEST_F(Triggers, NoEventsWithoutARigidbodyOrAcrossIgnoredLayers) {
 }
 
 }  // namespace
+
+// Who hears a lasting overlap follows the components of both objects as they
+// come, go and switch on and off, also one made where a destroyed one was.
+TEST_F(Triggers, ListenersOfALastingOverlapFollowTheObjectsComponents) {
+  Simulate(0.2f);
+  auto* late = zone->AddComponent<ContactSpy>();
+  Simulate(0.1f);
+  EXPECT_EQ(late->stays, 5) << "added during the overlap";
+  int before = zoneSpy->stays;
+  zoneSpy->setEnabled(false);
+  Simulate(0.1f);
+  EXPECT_EQ(zoneSpy->stays, before) << "switched off";
+  zoneSpy->setEnabled(true);
+  Simulate(0.1f);
+  EXPECT_EQ(zoneSpy->stays, before + 5) << "switched on again";
+  GameObject::Destroy(late);
+  Simulate(0.02f);
+  auto* mesh = zone->AddComponent<MeshFilter>();  // a component that does not listen
+  Simulate(0.02f);
+  GameObject::Destroy(mesh);  // gone at the end of the frame
+  Simulate(0.02f);
+  auto* next = zone->AddComponent<ContactSpy>();  // takes its place in the list
+  Simulate(0.1f);
+  EXPECT_EQ(next->stays, 5) << "added in the place of one that does not listen";
+  EXPECT_EQ(next->enters, 0);
+  // A part of the car's body on an object of its own: the body's object hears its pair too.
+  auto* bumper = GameObject::Create("Bumper");
+  bumper->transform().SetParent(&car->transform(), false);
+  bumper->transform().localPosition = {0, 0, 1};
+  bumper->AddComponent<BoxCollider>();
+  Simulate(0.1f);
+  auto* rider = car->AddComponent<ContactSpy>();
+  Simulate(0.1f);
+  EXPECT_EQ(rider->stays, 10) << "the ball's pair and the bumper's, each step";
+}
