@@ -215,6 +215,33 @@ TEST_F(GlRender, ATextureShowsOnTheFaceAndNoTextureShowsTheColour) {
   ExpectNear(at(0.5f, 0.5f), {0, 255, 0});
 }
 
+// Seen from afar a fine red and blue checker blends to purple: the smaller
+// levels of its texture hold the mean of the texels they cover, down to one
+// texel, for sizes that halve evenly and sizes that do not.
+TEST_F(GlRender, AFarTextureReadsTheMeanOfItsTexels) {
+  camera(Color::black());
+  struct Size {
+    int width, height;
+  };
+  for (Size size : {Size{64, 64}, Size{63, 33}}) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) {
+        bool red = (x + y) % 2 == 0;
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(red ? 255 : 0), 0, static_cast<uint8_t>(red ? 0 : 255), 255});
+      }
+    auto material = std::make_shared<Material>();
+    material->shader = Shader::Unlit;
+    material->mainTexture = Asset<Texture>("Checker", std::make_shared<Texture>(size.width, size.height, std::move(rgba)));
+    GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
+    face->transform().localScale = {2, 2, 2};  // about 16 pixels across: four texels or more a pixel
+    face->GetComponent<MeshRenderer>()->material = Asset<Material>("Checker", material);
+    redraw();
+    ExpectNear(at(0.5f, 0.5f), {128, 0, 128}, 12);
+    face->SetActive(false);
+  }
+}
+
 // A 2 m box on a white plane, seen from straight above; the sun comes down at
 // 45° from -X, so the box's shadow covers the ground from x = 1 to x = 3.
 TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {
