@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
@@ -823,6 +824,44 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   redraw();
   EXPECT_NEAR(seen({6, 0, -4}), lit, 6) << "nothing left of the huge caster";
   EXPECT_NEAR(seen({-4, 0, 0}), dark, 15) << "the still box's shadow";
+}
+
+// Programs started one after another and asked for afterwards compile and
+// link, with the driver's background compiling and without it; a broken one
+// among them says why in the log and leaves the others whole, and the
+// renderer's warm-up, which starts all its programs first, draws the scene.
+TEST_F(GlRender, ProgramsStartedTogetherCompileWithAndWithoutBackgroundCompiling) {
+  for (bool background : {true, false}) {
+    gl::GlProgram::CompileInBackground(background);
+    LogCapture log;
+    auto mesh = [](unsigned features) {
+      return std::make_unique<gl::GlProgram>("mesh", gl::WithHeader(gl::kMeshVertex, gl::Dialect::Desktop330, false, gl::MeshDefines(features)),
+                                             gl::WithHeader(gl::kMeshFragment, gl::Dialect::Desktop330, true, gl::MeshDefines(features)));
+    };
+    std::vector<std::unique_ptr<gl::GlProgram>> programs;
+    for (unsigned f : {0u, gl::kMeshLit, gl::kMeshLit | gl::kMeshFog | gl::kMeshShadowed, gl::kMeshTextured | gl::kMeshFog}) programs.push_back(mesh(f));
+    gl::GlProgram broken("broken", gl::WithHeader(gl::kMeshVertex, gl::Dialect::Desktop330, false),
+                         gl::WithHeader("out vec4 colour; void main() { colour = undeclared; }", gl::Dialect::Desktop330, true));
+    programs.push_back(mesh(gl::kMeshTextured));
+    for (auto& p : programs) {
+      EXPECT_TRUE(p->valid()) << background;
+      EXPECT_NE(p->uniform("uColor"), -1) << background;
+    }
+    EXPECT_FALSE(broken.valid());
+    EXPECT_EQ(log.count("shader \"broken\": fragment stage does not compile"), 1) << background;
+    EXPECT_EQ(log.count("error:"), 1) << background;
+
+    renderer.reset();
+    renderer = std::make_unique<gl::GlRenderer>(*window);
+    ASSERT_TRUE(renderer->ok());
+    Camera* cam = camera(Color::black());
+    GameObject* b = box("Unlit/#ff0000", {0, 0, 0});
+    redraw();
+    ExpectNear(at(0.5f, 0.5f), {255, 0, 0});
+    cam->gameObject().SetActive(false);
+    b->SetActive(false);
+  }
+  gl::GlProgram::CompileInBackground(true);
 }
 
 // The shaders are written to the common part of GLSL 3.30 and GLSL ES 3.00;
