@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "core/GameSettings.h"
+#include "core/StringTable.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/base/Log.h"
@@ -95,6 +96,13 @@ class WindowedPlatform final : public PlatformBase {
     if (graphics) renderer_.setQuality(*graphics);
     else add(follower_);
     renderer_.addOverlay(&overlay_);
+    // The font holds the letters of every text of the game's language from the
+    // first frame, so none that code shows later (a result screen's) grows it in play.
+    overlay_.painter().setLaterTexts([] {
+      std::string all;
+      for (std::string_view key : ca::StringTable::Keys()) all += ca::StringTable::Get(key);
+      return all;
+    });
     add(input_);
     add(ui_);
     add(renderer_);

@@ -74,20 +74,22 @@ UiPainter::UiPainter(TextureHandle textures, FontUpload uploadFont)
 UiPainter::~UiPainter() { ImGui::DestroyContext(context_); }
 
 void UiPainter::collectGlyphs() {
-  auto add = [&](const Text& t) {
-    ForEachCodepoint(t.text, [&](unsigned int c) {
+  auto add = [&](const std::string& text) {
+    ForEachCodepoint(text, [&](unsigned int c) {
       if (c < 0x10000 && glyphs_.insert(static_cast<ImWchar>(c)).second) glyphsChanged_ = true;
     });
   };
   // When objects come or go (a scene load), the hidden panels' texts join too,
-  // so opening a popup later needs no new glyphs; shown texts are read every frame.
+  // so opening a popup later needs no new glyphs, and so do the texts code
+  // shows later; shown texts are read every frame.
   size_t objects = ObjectStore::current() ? ObjectStore::current()->objectCount() : 0;
   if (objects != objectsSeen_) {
     objectsSeen_ = objects;
-    for (Text* t : GameObject::FindObjectsOfType<Text>(true)) add(*t);
+    for (Text* t : GameObject::FindObjectsOfType<Text>(true)) add(t->text);
+    if (laterTexts_) add(laterTexts_());
   }
   UiLayout::Walk(UiLayout::ScreenSize(), [&](GameObject& o, const UiFrame&) {
-    for (Text* t : o.GetComponents<Text>()) add(*t);
+    for (Text* t : o.GetComponents<Text>()) add(t->text);
   });
 }
 

@@ -29,6 +29,10 @@ class UiPainter {
 
   // Draw data for a target of width × height pixels, valid until the next call.
   ImDrawData* build(int width, int height);
+  // Texts that code may show later (a result screen's), whose letters the
+  // font holds from the start so that showing them grows it in no frame of
+  // play; asked again whenever objects come or go (a scene load).
+  void setLaterTexts(std::function<std::string()> texts) { laterTexts_ = std::move(texts); }
   // Whether the CJK font was found (otherwise only Latin letters show).
   bool hasFont() const { return fontFile_.size() > 0; }
   static constexpr float kAtlasPixels = 48.0f;
@@ -43,6 +47,7 @@ class UiPainter {
   ImGuiContext* context_ = nullptr;
   TextureHandle textures_;
   FontUpload uploadFont_;
+  std::function<std::string()> laterTexts_;
   std::string fontFile_;
   ImFont* font_ = nullptr;
   std::unordered_set<ImWchar> glyphs_;

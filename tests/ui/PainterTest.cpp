@@ -116,6 +116,28 @@ TEST_F(Painter, TheFontHoldsTheLettersOfEveryText) {
   EXPECT_NE(font->FindGlyphNoFallback(0x5E01), nullptr);
 }
 
+// The letters of the texts code shows later (the result screen's, from the
+// string table) are in the font from its first build: showing them builds
+// and uploads no new font; a text outside them still brings its own letters.
+TEST_F(Painter, TheLettersOfTextsShownLaterAreInTheFontFromTheStart) {
+  if (!painter.hasFont()) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+  int uploads = 0;
+  UiPainter counted{nullptr, [&](ImFontAtlas&) { ++uploads; }};
+  counted.setLaterTexts([] { return std::string("胜利 失败"); });
+  Text* t = item->AddComponent<Text>();
+  t->text = "12";
+  counted.build(1280, 720);
+  EXPECT_EQ(uploads, 1);
+  t->text = "胜利 12";
+  counted.build(1280, 720);
+  t->text = "失败";
+  counted.build(1280, 720);
+  EXPECT_EQ(uploads, 1) << "no new letters";
+  t->text = "奖励";
+  counted.build(1280, 720);
+  EXPECT_EQ(uploads, 2);
+}
+
 TEST_F(Painter, TextsSitWhereTheirAlignmentPutsThem) {
   Text* t = item->AddComponent<Text>();
   t->text = "Go";
