@@ -688,6 +688,41 @@ TEST_F(GlRender, AFarBoxTakesTheSameHazeWorkedOutPerVertex) {
   EXPECT_EQ(renderer->stats().vertexFog, 1) << "the box, not the floor";
 }
 
+// Programs are compiled before the first frame for every place a piece can
+// come to later: out in the haze (per pixel or per vertex), into its clear
+// metres, under a shadow; and for a piece switched off until then.
+TEST_F(GlRender, NoProgramCompilesAfterTheFirstFrameWhereverAPieceGoes) {
+  hazyFloor()->fogStartDistance = 50;
+  addSun();
+  GameObject* mover = box("Lit/#0000ff", {0, 2, 400});
+  auto texture = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 0, 255});
+  auto material = std::make_shared<Material>();
+  material->mainTexture = Asset<Texture>("Yellow", texture);
+  GameObject* later = box("Lit/#ffffff", {2, 2, 8});
+  later->GetComponent<MeshRenderer>()->material = Asset<Material>("Yellow", material);
+  later->SetActive(false);
+  at(0.5f, 0.5f);
+  const int compiled = renderer->programsCompiled();
+  bool perVertex = false, shadowed = false;
+  struct Place {
+    Vector3 at;
+    float size;
+  };
+  for (Place p : {Place{{0, 2, 8}, 1}, Place{{0, 2, 100}, 3}, Place{{0, 10, 80}, 40}, Place{{0, 2, 20}, 1}}) {
+    mover->transform().localPosition = p.at;
+    mover->transform().localScale = {p.size, p.size, p.size};
+    redraw();
+    at(0.5f, 0.5f);
+    perVertex = perVertex || renderer->stats().vertexFog > 0;
+    shadowed = shadowed || renderer->stats().shadowed > 0;
+  }
+  later->SetActive(true);
+  redraw();
+  at(0.5f, 0.5f);
+  EXPECT_TRUE(perVertex && shadowed) << "the places tried";
+  EXPECT_EQ(renderer->programsCompiled(), compiled);
+}
+
 // The static casters' shadow map is drawn once and kept while the view stays
 // inside it; moving far away draws it again. The shadow shows either way.
 TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {

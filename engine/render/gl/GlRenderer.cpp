@@ -188,15 +188,30 @@ GlProgram& GlRenderer::skyProgram(unsigned features) {
   return *p;
 }
 
-unsigned GlRenderer::meshFeatures(const Material& m, bool lit, const Bounds* receiver) const {
-  unsigned f = fog_.on ? kMeshFog : 0;
+unsigned GlRenderer::placeOf(const Bounds& bounds, bool receivesShadows, float edge) const {
+  unsigned place = 0;
+  if (receivesShadows && shadowsOn_ && shadowMap_->reaches(bounds)) place |= kInShadowReach;
+  if (fog_.on) {
+    Vector3 eye = meshFrame_.eye;
+    if (FarthestDistance(eye, bounds) < fog_.start)
+      place |= kInClearAir;
+    else if (FogSmoothAcross(fog_.density, fog_.start, NearestDistance(eye, bounds), edge))
+      place |= kHazeSmooth;
+  }
+  return place;
+}
+
+unsigned GlRenderer::meshFeatures(const Material& m, bool lit, unsigned place) const {
+  unsigned f = 0;
+  // Wholly inside the clear metres round the camera, the haze is nothing: no fog program.
+  if (fog_.on && !(place & kInClearAir)) f |= kMeshFog | ((place & kHazeSmooth) ? kMeshVertexFog : 0);
   // Without a texture the texture read (of white) is left out.
   if (m.mainTexture) f |= kMeshTextured | (m.worldScale > 0 ? kMeshWorldUv : 0);
   if (!lit) return f;
   f |= kMeshLit;
   // The shadow tap only where a shadow can fall: the software rasteriser
   // shades every pixel of a draw alike, whatever the shader's branches say.
-  if (receiver && shadowsOn_ && shadowMap_->reaches(*receiver)) f |= kMeshShadowed;
+  if (shadowsOn_ && (place & kInShadowReach)) f |= kMeshShadowed;
   return f;
 }
 
@@ -472,8 +487,7 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
   RenderSettings* settings = RenderSettings::active();
   fog_ = FogOf(settings, quality_.effects);
   shadowsOn_ = shadowsWanted();
-  // Each program a material can take: without the haze (pieces within its
-  // clear metres), with it per pixel or per vertex, with and without the shadow.
+  // Each program a material can take, wherever its pieces lie.
   struct Use {
     unsigned features;
     const Material* material;
@@ -482,9 +496,8 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
   };
   std::vector<Use> uses;
   auto add = [&](const Material& m, bool lit, bool receivesShadows) {
-    unsigned f = meshFeatures(m, lit, nullptr), fog = f & kMeshFog;
-    for (unsigned shadow : {0u, lit && receivesShadows && shadowsOn_ ? kMeshShadowed : 0u})
-      for (unsigned haze : {0u, fog, fog ? fog | kMeshVertexFog : 0u}) uses.push_back({(f & ~kMeshFog) | shadow | haze, &m, false});
+    for (unsigned place = 0; place < kPlaces; ++place)
+      if (receivesShadows || !(place & kInShadowReach)) uses.push_back({meshFeatures(m, lit, place), &m, false});
   };
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
   for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>(true)) {
@@ -494,7 +507,7 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
   static const std::shared_ptr<Material> particleFallback = RenderAssets::LoadMaterial("Particle");
   for (ParticleSystem* s : GameObject::FindObjectsOfType<ParticleSystem>(true)) {
     const Material& m = s->material ? *s->material.get() : *particleFallback;
-    uses.push_back({meshFeatures(m, false, nullptr), &m, true});
+    uses.push_back({meshFeatures(m, false, kParticlePlace), &m, true});
   }
   for (const StaticBatches::Batch& b : batches_.current()) add(*b.material, b.material->shader == Shader::Lit, b.receiveShadows);
   std::sort(uses.begin(), uses.end());
@@ -589,13 +602,8 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   auto add = [&](const GlMesh* mesh, const Material* material, const Matrix4& model, const std::array<float, 9>& normal,
                  float distance, const Bounds& bounds, bool receivesShadows, float edge) {
     Item item{mesh, material, model, normal, distance,
-              meshFeatures(*material, material->shader == Shader::Lit, receivesShadows ? &bounds : nullptr)};
-    // Wholly inside the clear metres round the camera, the haze is nothing: no fog program.
-    if (FarthestDistance(eye, bounds) < fog_.start) item.features &= ~kMeshFog;
-    if ((item.features & kMeshFog) && FogSmoothAcross(fog_.density, fog_.start, NearestDistance(eye, bounds), edge)) {
-      item.features |= kMeshVertexFog;
-      ++stats_.vertexFog;
-    }
+              meshFeatures(*material, material->shader == Shader::Lit, placeOf(bounds, receivesShadows, edge))};
+    if (item.features & kMeshVertexFog) ++stats_.vertexFog;
     (material->blends() ? blended_ : opaque_).push_back(item);
   };
   for (const StaticBatches::Batch& b : batches) {
@@ -723,7 +731,7 @@ void GlRenderer::drawParticles(const Camera& camera) {
     }
     stats_.particles += s->particleCount();
     const Material& m = s->material ? *s->material.get() : *fallback;
-    unsigned features = meshFeatures(m, false, nullptr);
+    unsigned features = meshFeatures(m, false, kParticlePlace);
     GlProgram& program = meshProgram(features);
     if (!program.valid()) continue;
     useMeshProgram(features);

@@ -114,8 +114,17 @@ class GlRenderer final : public Renderer {
   // and the driver builds its code for each state while the scene loads,
   // not when a piece first comes near, leaves the haze or takes a shadow in play.
   void warmUp(const Camera& camera, int width, int height);
-  // `receiver`: the world bounds of a surface that takes shadows, or null.
-  unsigned meshFeatures(const Material& m, bool lit, const Bounds* receiver) const;
+  // Where a piece lies this frame, as far as its mesh program goes (bits of `place`).
+  static constexpr unsigned kInShadowReach = 1;  // it takes shadows and one can fall on it
+  static constexpr unsigned kInClearAir = 2;     // wholly within the haze's clear metres round the eye
+  static constexpr unsigned kHazeSmooth = 4;     // the haze bends so little across its triangles that it goes per vertex
+  static constexpr unsigned kPlaces = 8;
+  static constexpr unsigned kParticlePlace = 0;  // billboards take the haze per pixel and no shadow
+  // Where a piece of these world bounds lies; `edge`: the longest edge of its triangles in the world.
+  unsigned placeOf(const Bounds& bounds, bool receivesShadows, float edge) const;
+  // The mesh program a draw takes: the one choice, which drawScene makes for
+  // each piece where it lies and warmUp for every place a material can be in.
+  unsigned meshFeatures(const Material& m, bool lit, unsigned place) const;
   // Binds a valid mesh program, giving it the frame's values the first time in a frame.
   void useMeshProgram(unsigned features);
   void drawScene(const Camera& camera, int width, int height);
