@@ -1,7 +1,8 @@
 // Ten minutes of game time with a break-up every 20 s: the car breaks apart
-// into loose parts, its wreck is put away and a fresh car drives on, as the
-// repair does. The cost of a simulated second in the last minute against the
-// first: flat while the loose parts settle and leave, growing while they stay.
+// into loose parts and a fresh car drives on, the wreck put away as the
+// repair does, or left where it broke as an opponent's is. The cost of a
+// simulated second in the last minute against the first: flat while the
+// loose parts settle and leave and the wrecks sleep, growing while they stay.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -47,7 +48,13 @@ CarController* MakeBreakableCar(bool partsLeave) {
   return car;
 }
 
-void BM_TenMinutesOfBreakUps(benchmark::State& state, bool partsLeave) {
+struct Ending {
+  bool partsLeave;  // the loose parts leave once at rest (or at the end of their lifetime)
+  bool wrecksStay;  // the wrecks stay where they broke
+};
+
+void BM_TenMinutesOfBreakUps(benchmark::State& state, Ending ending) {
+  const bool partsLeave = ending.partsLeave;
   double first = 0, last = 0;
   size_t objectsAtEnd = 0;
   for (auto _ : state) {
@@ -63,9 +70,9 @@ void BM_TenMinutesOfBreakUps(benchmark::State& state, bool partsLeave) {
       if (second % kBreakEvery == kBreakEvery - 1) {
         car->GetComponent<CarDestruction>()->BreakApart();
         engine.runFrame(kStep);
-        // The wreck goes out of play; a fresh car takes over where it stood.
+        // A fresh car takes over where the wreck stands; the wreck stays or goes out of play.
         Vector3 at = car->transform().position();
-        car->gameObject().SetActive(false);
+        if (!ending.wrecksStay) car->gameObject().SetActive(false);
         car = MakeBreakableCar(partsLeave);
         car->transform().localPosition = at + Vector3{0, 0.5f, 8};
       }
@@ -80,10 +87,13 @@ void BM_TenMinutesOfBreakUps(benchmark::State& state, bool partsLeave) {
   state.counters["objects_at_end"] = static_cast<double>(objectsAtEnd);
   state.SetLabel("target: last/first_minute near 1 while the parts leave");
 }
-BENCHMARK_CAPTURE(BM_TenMinutesOfBreakUps, PartsSettleAndLeave, true)
+BENCHMARK_CAPTURE(BM_TenMinutesOfBreakUps, PartsSettleAndLeave, Ending{true, false})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TenMinutesOfBreakUps, PartsStay, false)
+BENCHMARK_CAPTURE(BM_TenMinutesOfBreakUps, PartsStay, Ending{false, false})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenMinutesOfBreakUps, WrecksStayAndSleep, Ending{true, true})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

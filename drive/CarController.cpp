@@ -235,7 +235,7 @@ void CarController::drive(const CarInput& in, const WheelSet& all) {
     w.input.slideStiffness = front ? handling_.frontSlide : handling_.rearSlide;
   }
   steer(in, dt, all, m);
-  assist(in, all, m);
+  if (!isBroken()) assist(in, all, m);  // a wreck has no driving aids: they would hold it awake
   // The boost pushes the body itself, so it is felt even where the tyres already spin or the engine is at its power.
   if (in.boost && power && !reversing_ && forward < top) {
     int grounded = 0;

@@ -1,6 +1,7 @@
 #include "drive/CarDestruction.h"
 
 #include "drive/LoosePart.h"
+#include "drive/WheelModel.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,6 +26,8 @@ void CarDestruction::BreakApart() {
   broken_ = true;
   Rigidbody* car = gameObject().GetComponentInParent<Rigidbody>();
   Vector3 centre = car ? car->worldCenterOfMass() : transform().position();
+  // Nobody drives a wreck: once it and its parts lie still they sleep.
+  if (car) car->SetSleepsOnWheels(true);
   for (const Ref<GameObject>& ref : parts) {
     GameObject* part = ref.get();
     if (!part || !part->activeInHierarchy()) continue;
@@ -33,6 +36,14 @@ void CarDestruction::BreakApart() {
     GameObject* loose = GameObject::Instantiate(*part, t.position(), t.rotation());
     loose->name = part->name + " (loose)";
     loose->transform().localScale = t.lossyScale();
+    // A wheel's model goes where its wheel is every frame: the copy flies on
+    // its own, and the wheel it showed leaves the car with it.
+    for (WheelModel* model : loose->GetComponentsInChildren<WheelModel>(true)) model->setEnabled(false);
+    for (WheelModel* model : part->GetComponentsInChildren<WheelModel>(true))
+      if (WheelCollider* wheel = model->wheel.get(); wheel && wheel->enabled()) {
+        wheel->setEnabled(false);
+        lostWheels_.emplace_back(wheel);
+      }
     if (!loose->GetComponentInChildren<Collider>()) loose->AddComponent<BoxCollider>()->size = partSize;
     Rigidbody* body = loose->GetComponent<Rigidbody>();
     if (!body) body = loose->AddComponent<Rigidbody>();
@@ -57,6 +68,10 @@ void CarDestruction::Restore() {
   debris_.clear();
   for (const Ref<GameObject>& part : parts)
     if (part) part->SetActive(true);
+  for (const Ref<WheelCollider>& wheel : lostWheels_)
+    if (wheel) wheel->setEnabled(true);
+  lostWheels_.clear();
+  if (Rigidbody* car = gameObject().GetComponentInParent<Rigidbody>()) car->SetSleepsOnWheels(false);
 }
 
 void CarDestruction::OnDestroy() {

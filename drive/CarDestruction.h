@@ -6,13 +6,15 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/SchemaBuilder.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace ca {
 
 // Breaks a car apart: each listed part is hidden and a loose copy of it, with
-// a body of its own, flies off from where it was; the copies settle and leave
-// the world after a while (LoosePart). Restore takes the copies away and
-// shows the parts again.
+// a body of its own, flies off from where it was; a wheel's model takes its
+// wheel with it. The wreck is driven no more: it and the copies come to rest
+// and sleep, and the copies leave the world after a while (LoosePart).
+// Restore takes the copies away and puts the parts and wheels back.
 class CarDestruction final : public Behaviour {
   CA_COMPONENT(CarDestruction)
  public:
@@ -32,6 +34,7 @@ class CarDestruction final : public Behaviour {
  private:
   bool broken_ = false;
   std::vector<Ref<GameObject>> debris_;
+  std::vector<Ref<WheelCollider>> lostWheels_;
 };
 
 }  // namespace ca

@@ -289,7 +289,7 @@ void BodyBuilder::attachWheels(Rigidbody& b) {
     if (w->physics().host == &b) p.wheels.push_back(w);
   if (!p.wheels.empty()) {
     p.vehicle = std::make_unique<WheelVehicle>(world_, b);
-    if (!b.isKinematic) p.body->setActivationState(DISABLE_DEACTIVATION);
+    if (!b.isKinematic && !b.sleepsOnWheels()) p.body->setActivationState(DISABLE_DEACTIVATION);
   }
 }
 

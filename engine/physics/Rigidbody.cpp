@@ -200,6 +200,16 @@ void Rigidbody::WakeUp() {
   if (btRigidBody* b = body()) b->activate(true);
 }
 
+void Rigidbody::SetSleepsOnWheels(bool allowed) {
+  if (sleepsOnWheels_ == allowed) return;
+  sleepsOnWheels_ = allowed;
+  // A body still to be built takes the setting when its wheels are attached.
+  btRigidBody* b = physics_.body.get();
+  if (!b || physics_.builtKinematic || !physics_.vehicle) return;
+  b->forceActivationState(allowed ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+  b->setDeactivationTime(0);
+}
+
 void Rigidbody::Sleep() {
   btRigidBody* b = body();
   if (!b || physics_.builtKinematic || physics_.vehicle) return;

@@ -70,6 +70,11 @@ class Rigidbody final : public Component {
   bool IsSleeping() const;
   void WakeUp();
   void Sleep();
+  // A body with wheels is a car and is kept awake: its driver and its
+  // suspension act on it every step. A wreck may rest: allowed, it falls
+  // asleep once it has been slow a while, as any body does.
+  void SetSleepsOnWheels(bool allowed);
+  bool sleepsOnWheels() const { return sleepsOnWheels_; }
 
   Rigidbody();
   ~Rigidbody() override;
@@ -117,6 +122,7 @@ class Rigidbody final : public Component {
 
   Vector3 centerOfMass_;
   bool automaticCenterOfMass_ = true;
+  bool sleepsOnWheels_ = false;
   Physics physics_;
 };
 

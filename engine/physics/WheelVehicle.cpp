@@ -154,7 +154,30 @@ void WheelVehicle::prepare(float dt) {
   }
 }
 
+bool WheelVehicle::stillResting() {
+  btRigidBody& chassis = *getRigidBody();
+  if (chassis.getActivationState() != ISLAND_SLEEPING) return false;
+  for (const WheelCollider* w : wheels_) {
+    if (!w->physics().grounded) continue;
+    const Collider* ground = w->physics().hitCollider.get();
+    const Rigidbody* host = ground ? ground->physics().host : nullptr;
+    const btRigidBody* under = host ? host->physics().body.get() : nullptr;
+    bool moves = under && (under->isKinematicObject()
+                               ? !under->getLinearVelocity().isZero() || !under->getAngularVelocity().isZero()
+                               : under->isActive());
+    if (!ground || ground->physics().seq == 0 || moves) {
+      chassis.activate(true);
+      return false;
+    }
+  }
+  return true;
+}
+
 void WheelVehicle::updateVehicle(btScalar step) {
+  // A body asleep on its wheels (a wreck) lies as it came to rest: no rays,
+  // no suspension, no tyres until something wakes it.
+  resting_ = stillResting();
+  if (resting_) return;
   // Each ray starts at a wheel's mounting point and reaches its rest length
   // and radius from there, along the car's down.
   const btTransform& chassis = getChassisWorldTransform();
@@ -333,6 +356,7 @@ void WheelVehicle::spinWheels(float dt) {
 }
 
 void WheelVehicle::publish() {
+  if (resting_) return;
   for (size_t i = 0; i < wheels_.size(); ++i) {
     WheelCollider& w = *wheels_[i];
     const btWheelInfo& info = m_wheelInfo[static_cast<int>(i)];

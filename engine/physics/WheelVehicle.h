@@ -78,12 +78,16 @@ class WheelVehicle final : private WheelRaycasterHolder, public btRaycastVehicle
   btVector3 contactVelocity(const Contact& c) const;
   // Whether a tyre stands on a body that moves under the impulses.
   bool touchesMovingBody() const;
+  // Whether the body sleeps on its wheels and may go on sleeping: nothing a
+  // wheel stood on has gone or moves. Otherwise the body is woken.
+  bool stillResting();
 
   Rigidbody& body_;
   std::vector<WheelCollider*> wheels_;
   std::vector<Tyre> tyres_;
   std::vector<Contact> contacts_;
   bool contactsRead_ = false;
+  bool resting_ = false;  // asleep: the wheels keep what they last read
   float dt_ = 0;
   float frictionStep_ = 0;
 };
