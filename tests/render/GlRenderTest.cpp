@@ -218,6 +218,29 @@ TEST_F(GlRender, ATextureShowsOnTheFaceAndNoTextureShowsTheColour) {
   ExpectNear(at(0.5f, 0.5f), {0, 255, 0});
 }
 
+// The material's colour, the mesh's vertex colours and the texture multiply,
+// textured or not, lit or not.
+TEST_F(GlRender, TheMaterialsColourTintsTheVertexColoursAndTheTexture) {
+  camera(Color::black());
+  auto mesh = Mesh::Cube();
+  mesh->SetColors(std::vector<Color>(mesh->vertices().size(), Color{1, 0.5f, 1, 1}));
+  auto material = std::make_shared<Material>();
+  material->shader = Shader::Unlit;
+  material->color = {0.5f, 1, 1, 1};
+  GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
+  face->transform().localScale = {3, 3, 3};
+  face->GetComponent<MeshFilter>()->mesh = Asset<Mesh>("Tinted", mesh);
+  face->GetComponent<MeshRenderer>()->material = Asset<Material>("Tinted", material);
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 255}, 2);
+  material->mainTexture = Asset<Texture>("Yellowish", Texture::Solid({1, 1, 0.5f, 1}));
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 128}, 2);
+  material->shader = Shader::Lit;  // the camera looks along the default sun: the face is in the ambient light alone
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {1, 1, 1, 1};
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 128}, 2);
+}
+
 // On a software rasteriser a soft picture is read from its nearest mip level
 // (one bilinear read a pixel instead of two), within a few levels of colour
 // of the blend; a sharp one keeps the blend, whose levels would show as bands.
