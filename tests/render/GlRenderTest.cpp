@@ -104,6 +104,20 @@ class GlRender : public ::testing::Test {
     addSun();
     return cam;
   }
+  // One white particle of `size` metres standing still at `at`.
+  ParticleSystem* puff(Vector3 at, float size) {
+    GameObject* o = GameObject::Create("Puff");
+    o->transform().localPosition = at;
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->Stop();
+    p->shape = ParticleShape::Box;
+    p->boxSize = {0, 0, 0};
+    p->startSpeed = 0;
+    p->startSize = p->endSize = size;
+    p->startColor = p->endColor = Color::white();
+    p->Emit(1);
+    return p;
+  }
   // Static pieces are batched when they switch on.
   static void makeStatic(std::initializer_list<GameObject*> objects) {
     for (GameObject* o : objects) {
@@ -415,22 +429,43 @@ TEST_F(GlRender, VertexColourAlphaMarksDarkenTheGround) {
 
 TEST_F(GlRender, ParticlesShowWhileTheyLive) {
   camera(Color::black());
-  GameObject* o = GameObject::Create("Puff");
-  auto* p = o->AddComponent<ParticleSystem>();
-  p->Stop();
-  p->shape = ParticleShape::Box;
-  p->boxSize = {0, 0, 0};
-  p->startSpeed = 0;
-  p->startSize = 4;
-  p->endSize = 4;
+  ParticleSystem* p = puff({0, 0, 0}, 4);
+  p->Clear();
   p->startLifetime = 0.5f;
-  p->startColor = p->endColor = Color::white();
   p->Emit(1);
   EXPECT_GT(at(0.5f, 0.5f).r, 200);
   EXPECT_EQ(renderer->stats().particles, 1);
   engine.runFor(0.6f);
   redraw();
   EXPECT_EQ(at(0.5f, 0.5f).r, 0);
+}
+
+// A puff a few metres before the lens covers at most half the view's height
+// (its maxParticleSize): the start's tyre smoke drifting past the chase
+// camera would otherwise cover the screen many times over.
+TEST_F(GlRender, AParticleNearTheCameraCoversAtMostItsShareOfTheView) {
+  camera(Color::black());
+  ParticleSystem* p = puff({0, 0, -8}, 6);  // 2 m before the camera, whose view is 2.3 m high there
+  EXPECT_GT(at(0.5f, 0.5f).r, 200);
+  EXPECT_EQ(at(0.5f, 0.2f).r, 0) << "above the half of the view it may cover";
+  EXPECT_EQ(at(0.5f, 0.8f).r, 0);
+  p->maxParticleSize = 2;
+  redraw();
+  EXPECT_GT(at(0.5f, 0.2f).r, 100) << "allowed twice the view, it covers it";
+}
+
+// A white puff far out in the red haze takes the haze of its distance.
+TEST_F(GlRender, AFarParticleFadesIntoTheHaze) {
+  hazyFloor();
+  puff({0, 8, 100}, 20);
+  // 1 - e^(-0.01 × 100) of red haze over the white, the soft disc's own
+  // alpha over the black behind: green and blue are what the haze leaves of red.
+  float haze = 1 - std::exp(-0.01f * 100);
+  Vector3 v = Camera::main()->WorldToViewportPoint({0, 8, 100}, 160.0f / 90.0f);
+  Rgb c = at(v.x, 1 - v.y);
+  EXPECT_GT(c.r, 180);
+  EXPECT_NEAR(static_cast<float>(c.g) / static_cast<float>(c.r), 1 - haze, 0.02f);
+  EXPECT_EQ(c.g, c.b);
 }
 
 TEST_F(GlRender, ScreenshotsAreMultiplesOfTheScreen) {
