@@ -1,9 +1,11 @@
 // The OpenGL renderer in a real (hidden) window: what each camera sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -228,6 +230,84 @@ TEST_F(GlRender, ATextureShowsOnTheFaceAndNoTextureShowsTheColour) {
   material->color = {0, 1, 0, 1};
   redraw();
   ExpectNear(at(0.5f, 0.5f), {0, 255, 0});
+}
+
+// The material's colour, the mesh's vertex colours and the texture multiply,
+// textured or not, lit or not.
+TEST_F(GlRender, TheMaterialsColourTintsTheVertexColoursAndTheTexture) {
+  camera(Color::black());
+  auto mesh = Mesh::Cube();
+  mesh->SetColors(std::vector<Color>(mesh->vertices().size(), Color{1, 0.5f, 1, 1}));
+  auto material = std::make_shared<Material>();
+  material->shader = Shader::Unlit;
+  material->color = {0.5f, 1, 1, 1};
+  GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
+  face->transform().localScale = {3, 3, 3};
+  face->GetComponent<MeshFilter>()->mesh = Asset<Mesh>("Tinted", mesh);
+  face->GetComponent<MeshRenderer>()->material = Asset<Material>("Tinted", material);
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 255}, 2);
+  material->mainTexture = Asset<Texture>("Yellowish", Texture::Solid({1, 1, 0.5f, 1}));
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 128}, 2);
+  material->shader = Shader::Lit;  // the camera looks along the default sun: the face is in the ambient light alone
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {1, 1, 1, 1};
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 128}, 2);
+}
+
+// On a software rasteriser a soft picture is read from its nearest mip level
+// (one bilinear read a pixel instead of two), within a few levels of colour
+// of the blend; a sharp one keeps the blend, whose levels would show as bands.
+TEST_F(GlRender, ASoftTextureReadFromOneMipLevelDrawsAsTheBlendOfTwoDoes) {
+  if (!gl::SoftwareRasteriser()) GTEST_SKIP() << "graphics hardware keeps the blend for every picture";
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 2, 0};
+  cam->fieldOfView = 90;
+  cam->farClipPlane = 3000;
+  auto painted = [](const std::function<int(int x, int y)>& grey) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        auto v = static_cast<uint8_t>(grey(x, y));
+        rgba.insert(rgba.end(), {v, static_cast<uint8_t>(255 - v), 90, 255});
+      }
+    return std::make_shared<Texture>(128, 128, std::move(rgba));
+  };
+  const double k = 2 * 3.14159265358979 / 32;
+  auto soft = painted([&](int x, int y) { return static_cast<int>(std::lround(128 + 6 * std::sin(k * x) * std::cos(k * y) + 4 * std::sin(k * 0.5 * (x + y)))); });
+  auto stripes = painted([](int x, int) { return (x / 4) % 2 ? 230 : 20; });
+  auto material = std::make_shared<Material>();
+  material->shader = Shader::Unlit;
+  material->mainTexture = Asset<Texture>("Soft", soft);
+  material->mainTextureScale = {400, 400};  // from a few texels a pixel underfoot to hundreds at the horizon
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform().localScale = {300, 1, 300};
+  floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+  floor->AddComponent<MeshRenderer>()->material = Asset<Material>("Soft", material);
+  auto minifying = [](const Texture& t) {
+    glBindTexture(GL_TEXTURE_2D, gl::Upload(t));
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    return filter;
+  };
+  gl::GlRenderer::Picture one = renderer->Capture(1);
+  EXPECT_EQ(minifying(*soft), GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl::GlRenderer::Picture blend = renderer->Capture(1);
+  ASSERT_EQ(one.rgba.size(), blend.rgba.size());
+  int most = 0, differ = 0;
+  for (size_t i = 0; i < one.rgba.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) {
+      int d = std::abs(one.rgba[i + c] - blend.rgba[i + c]);
+      most = std::max(most, d);
+      differ += d > 0;
+    }
+  EXPECT_GT(differ, 0) << "the floor is minified, where the two reads differ";
+  EXPECT_LE(most, gl::kUnseenMipStray + 1) << "a level of rounding over the stray";
+  material->mainTexture = Asset<Texture>("Stripes", stripes);
+  redraw();
+  at(0.5f, 0.5f);
+  EXPECT_EQ(minifying(*stripes), GL_LINEAR_MIPMAP_LINEAR);
 }
 
 // Seen from afar a fine red and blue checker blends to purple: the smaller
