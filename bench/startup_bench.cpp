@@ -1,6 +1,9 @@
-// The game started headless as a player's machine starts it, in a process of
-// its own: the time from its start to the end of the first frame, and the
-// process's peak memory, for the menus and for runs of the race scene.
+// The game started as a player's machine starts it, in a process of its own,
+// headless and in a window: the time from its start to the end of the first
+// frame, and the process's peak memory, for the menus and for runs of the
+// race scene. In a window the frame is drawn: programs compiled, textures
+// uploaded, the race's warm-up. On a player's machine: taskset -c 0,1 env
+// LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/startup_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -49,10 +52,11 @@ class ScratchFolder {
   std::string path_;
 };
 
-void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
+void TimeStartToFirstFrame(benchmark::State& state, bool headless) {
   const Start& start = kStarts[state.range(0)];
   ScratchFolder data;
-  std::vector<std::string> args = {CA_BINARY, "--headless", "--frames", "1", "--data-dir", data.path()};
+  std::vector<std::string> args = {CA_BINARY, "--frames", "1", "--data-dir", data.path()};
+  if (headless) args.insert(args.begin() + 1, "--headless");
   args.insert(args.end(), start.args.begin(), start.args.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -83,6 +87,16 @@ void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
   state.SetLabel(start.label);
   state.counters["peak_MB"] = peakMb;
 }
+
+void BM_HeadlessStartToFirstFrame(benchmark::State& state) { TimeStartToFirstFrame(state, true); }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// At the default graphics setting, 1280 × 720.
+void BM_WindowedStartToFirstFrame(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return state.SkipWithError("no DISPLAY (run under xvfb-run)");
+  TimeStartToFirstFrame(state, false);
+}
+BENCHMARK(BM_WindowedStartToFirstFrame)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

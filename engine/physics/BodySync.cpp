@@ -125,10 +125,16 @@ void BodySync::syncBodies(float dt) {
 // again only once something that places it changed, and then the same
 // parents are the same chain.
 void BodySync::syncColliders() {
-  for (Collider* c : registry_.colliders) {
+  constexpr size_t kAhead = 4;  // records whose loads are asked for ahead of their check
+  // A record kept for another collider (the list changed) does not hold for this one.
+  settled_.resize(registry_.colliders.size());
+  for (size_t i = 0; i < registry_.colliders.size(); ++i) {
+    Collider* c = registry_.colliders[i];
+    SettledCollider& settled = settled_[i];
+    if (i + kAhead < settled_.size()) settled_[i + kAhead].prefetch(registry_.generation);
+    if (settled.holds(*c, registry_.generation)) continue;
+    settled.forget();  // until the full check finds nothing to do again
     Collider::Physics& ph = c->physics();
-    if (ph.settled.holds(*c, registry_.generation)) continue;
-    ph.settled.forget();  // until the full check finds nothing to do again
     const Transform* stop = ph.object || !ph.host ? nullptr : &ph.host->transform();
     bool placedAsBefore = ph.placedChainKey == ph.chainKey && ph.placedBy.same(c->transform(), stop);
     if (!placedAsBefore && ParentChainKey(c->transform()) != ph.chainKey) {
@@ -136,9 +142,9 @@ void BodySync::syncColliders() {
       continue;
     }
     if (ph.object) {
-      if (updateStandalone(*c, placedAsBefore)) ph.settled.record(*c, stop, nullptr, registry_.generation);
+      if (updateStandalone(*c, placedAsBefore)) settled.record(*c, stop, nullptr, registry_.generation);
     } else if (ph.childIndex >= 0 && ph.host) {
-      if (updateChild(*c, placedAsBefore)) ph.settled.record(*c, stop, &ph.host->physics().writtenPose.scale, registry_.generation);
+      if (updateChild(*c, placedAsBefore)) settled.record(*c, stop, &ph.host->physics().writtenPose.scale, registry_.generation);
     }
   }
 }

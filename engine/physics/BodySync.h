@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/physics/SettledCollider.h"
+
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 
@@ -36,6 +38,9 @@ class BodySync {
   PhysicsWorld& world_;
   PhysicsRegistry& registry_;
   BodyBuilder& builder_;
+  // The colliders' settled records, in the registry's order: the step's
+  // shortcut past a collider nothing has touched.
+  std::vector<SettledCollider> settled_;
 };
 
 }  // namespace ca

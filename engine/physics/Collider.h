@@ -10,7 +10,6 @@
 #include "engine/object/SchemaBuilder.h"
 #include "engine/physics/PlacedBy.h"
 #include "engine/physics/Pose.h"
-#include "engine/physics/SettledCollider.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -62,8 +61,6 @@ class Collider : public Behaviour {
   // What the physics world builds and keeps for this collider; only the
   // world's parts (its builder, sync and contacts) touch it.
   struct Physics {
-    // The step's shortcut past a collider nothing has touched (BodySync).
-    SettledCollider settled;
     uint64_t seq = 0;  // registration order in the world; 0 when not registered
     Rigidbody* host = nullptr;
     std::unique_ptr<btCollisionShape> shape;

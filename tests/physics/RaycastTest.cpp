@@ -147,6 +147,43 @@ TEST_F(PhysicsTest, SettledCollidersWakeForAnyParentAndTheirLayer) {
   EXPECT_LT(crate->transform().position().y, -22) << "through the floor on a layer it does not meet";
 }
 
+// The step keeps its settled records in the order of the world's colliders;
+// when some leave or join, each record must still be its own collider's.
+TEST_F(PhysicsTest, SettledCollidersKeepFollowingWhenOthersLeaveOrJoin) {
+  constexpr int kWalls = 8;
+  std::vector<GameObject*> walls;
+  for (int i = 0; i < kWalls; ++i) walls.push_back(Box("Wall" + std::to_string(i), {i * 10.0f, 0, 10}));
+  auto hitZ = [&](int lane) {
+    RaycastHit hit;
+    return Physics::Raycast({lane * 10.0f, 0, 0}, {0, 0, 1}, hit) ? hit.point.z : -1.0f;
+  };
+  // Each wall moved to z = 10 + lane + step and the rays read them all after a step.
+  auto moveAllAndCheck = [&](float step, const char* what) {
+    for (int i = 0; i < kWalls; ++i)
+      if (walls[i]) walls[i]->transform().localPosition.z = 10 + i + step;
+    Simulate(0.02f);
+    for (int i = 0; i < kWalls; ++i) {
+      if (!walls[i]) continue;
+      EXPECT_NEAR(hitZ(i), 9.5f + i + step, 1e-3f) << what << ", wall " << i;
+    }
+  };
+  Simulate(0.1f);
+  moveAllAndCheck(0, "settled");
+  Simulate(0.1f);
+  GameObject::Destroy(walls[1]);  // those after it move up the world's list
+  walls[1] = nullptr;
+  Simulate(0.02f);
+  moveAllAndCheck(1, "after one left");
+  walls[3]->SetActive(false);  // leaves, and joins again at the end
+  Simulate(0.02f);
+  walls[3]->SetActive(true);
+  Simulate(0.1f);
+  moveAllAndCheck(2, "after one left and joined again");
+  Box("Late", {100, 0, 10});
+  Simulate(0.1f);
+  moveAllAndCheck(3, "after a new one joined");
+}
+
 // A still collider's settings are remembered between steps; every change of
 // them must still reach the shape, and a change back must too.
 TEST_F(PhysicsTest, StillCollidersFollowEveryChangeOfTheirSettings) {

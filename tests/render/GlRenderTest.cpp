@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
@@ -213,6 +214,33 @@ TEST_F(GlRender, ATextureShowsOnTheFaceAndNoTextureShowsTheColour) {
   material->color = {0, 1, 0, 1};
   redraw();
   ExpectNear(at(0.5f, 0.5f), {0, 255, 0});
+}
+
+// Seen from afar a fine red and blue checker blends to purple: the smaller
+// levels of its texture hold the mean of the texels they cover, down to one
+// texel, for sizes that halve evenly and sizes that do not.
+TEST_F(GlRender, AFarTextureReadsTheMeanOfItsTexels) {
+  camera(Color::black());
+  struct Size {
+    int width, height;
+  };
+  for (Size size : {Size{64, 64}, Size{63, 33}}) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) {
+        bool red = (x + y) % 2 == 0;
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(red ? 255 : 0), 0, static_cast<uint8_t>(red ? 0 : 255), 255});
+      }
+    auto material = std::make_shared<Material>();
+    material->shader = Shader::Unlit;
+    material->mainTexture = Asset<Texture>("Checker", std::make_shared<Texture>(size.width, size.height, std::move(rgba)));
+    GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
+    face->transform().localScale = {2, 2, 2};  // about 16 pixels across: four texels or more a pixel
+    face->GetComponent<MeshRenderer>()->material = Asset<Material>("Checker", material);
+    redraw();
+    ExpectNear(at(0.5f, 0.5f), {128, 0, 128}, 12);
+    face->SetActive(false);
+  }
 }
 
 // A 2 m box on a white plane, seen from straight above; the sun comes down at
@@ -796,6 +824,44 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   redraw();
   EXPECT_NEAR(seen({6, 0, -4}), lit, 6) << "nothing left of the huge caster";
   EXPECT_NEAR(seen({-4, 0, 0}), dark, 15) << "the still box's shadow";
+}
+
+// Programs started one after another and asked for afterwards compile and
+// link, with the driver's background compiling and without it; a broken one
+// among them says why in the log and leaves the others whole, and the
+// renderer's warm-up, which starts all its programs first, draws the scene.
+TEST_F(GlRender, ProgramsStartedTogetherCompileWithAndWithoutBackgroundCompiling) {
+  for (bool background : {true, false}) {
+    gl::GlProgram::CompileInBackground(background);
+    LogCapture log;
+    auto mesh = [](unsigned features) {
+      return std::make_unique<gl::GlProgram>("mesh", gl::WithHeader(gl::kMeshVertex, gl::Dialect::Desktop330, false, gl::MeshDefines(features)),
+                                             gl::WithHeader(gl::kMeshFragment, gl::Dialect::Desktop330, true, gl::MeshDefines(features)));
+    };
+    std::vector<std::unique_ptr<gl::GlProgram>> programs;
+    for (unsigned f : {0u, gl::kMeshLit, gl::kMeshLit | gl::kMeshFog | gl::kMeshShadowed, gl::kMeshTextured | gl::kMeshFog}) programs.push_back(mesh(f));
+    gl::GlProgram broken("broken", gl::WithHeader(gl::kMeshVertex, gl::Dialect::Desktop330, false),
+                         gl::WithHeader("out vec4 colour; void main() { colour = undeclared; }", gl::Dialect::Desktop330, true));
+    programs.push_back(mesh(gl::kMeshTextured));
+    for (auto& p : programs) {
+      EXPECT_TRUE(p->valid()) << background;
+      EXPECT_NE(p->uniform("uColor"), -1) << background;
+    }
+    EXPECT_FALSE(broken.valid());
+    EXPECT_EQ(log.count("shader \"broken\": fragment stage does not compile"), 1) << background;
+    EXPECT_EQ(log.count("error:"), 1) << background;
+
+    renderer.reset();
+    renderer = std::make_unique<gl::GlRenderer>(*window);
+    ASSERT_TRUE(renderer->ok());
+    Camera* cam = camera(Color::black());
+    GameObject* b = box("Unlit/#ff0000", {0, 0, 0});
+    redraw();
+    ExpectNear(at(0.5f, 0.5f), {255, 0, 0});
+    cam->gameObject().SetActive(false);
+    b->SetActive(false);
+  }
+  gl::GlProgram::CompileInBackground(true);
 }
 
 // The shaders are written to the common part of GLSL 3.30 and GLSL ES 3.00;

@@ -122,6 +122,7 @@ struct GlRenderer::Item {
 };
 
 GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
+  GlProgram::CompileInBackground(true);
   meshProgram(kMeshLit);  // the one every scene uses, so ok() can tell
   shadowMap_ = std::make_unique<GlShadowMap>();
   glGenVertexArrays(1, &emptyVao_);
@@ -423,9 +424,14 @@ void GlRenderer::setFog(GlProgram& program) {
   glUniform1f(program.uniform("uFogStart"), fog_.start);
 }
 
+unsigned GlRenderer::skyFeatures(const Material& sky) const {
+  return (sky.mainTexture ? kSkyTexture : 0) | (sky.cloudTexture && quality_.effects ? kSkyClouds : 0) | (fog_.on ? kSkyFog : 0);
+}
+
 void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect) {
-  bool clouds = sky.cloudTexture && quality_.effects;
-  GlProgram& program = skyProgram((sky.mainTexture ? kSkyTexture : 0) | (clouds ? kSkyClouds : 0) | (fog_.on ? kSkyFog : 0));
+  unsigned features = skyFeatures(sky);
+  bool clouds = features & kSkyClouds;
+  GlProgram& program = skyProgram(features);
   if (!program.valid()) return;
   glUseProgram(program.id());
   setFog(program);
@@ -512,6 +518,11 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
   for (const StaticBatches::Batch& b : batches_.current()) add(*b.material, b.material->shader == Shader::Lit, b.receiveShadows);
   std::sort(uses.begin(), uses.end());
   uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
+  // Every program is started before the first is drawn with: where the
+  // driver compiles in the background, they compile together.
+  for (const Use& u : uses) meshProgram(u.features);
+  const Material* sky = settings && settings->skybox && settings->skybox->shader == Shader::Sky ? settings->skybox.get() : nullptr;
+  if (sky) skyProgram(skyFeatures(*sky));
 
   // One triangle over the whole view, cut to a pixel; the frame's clear follows.
   glEnable(GL_SCISSOR_TEST);
@@ -545,8 +556,7 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
     glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
   }
   glBindVertexArray(0);
-  if (settings && settings->skybox && settings->skybox->shader == Shader::Sky)
-    drawSky(*settings->skybox.get(), camera, height > 0 ? static_cast<float>(width) / height : 1.0f);
+  if (sky) drawSky(*sky, camera, height > 0 ? static_cast<float>(width) / height : 1.0f);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_BLEND);

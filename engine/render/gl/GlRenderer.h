@@ -103,7 +103,8 @@ class GlRenderer final : public Renderer {
   // level of colour (the frame is cleared to it); nothing where the sky
   // below the horizon must be drawn.
   static std::optional<Color> HazeBelowHorizon(const RenderSettings* settings, bool effects);
-  // Compiled on first use (a failure is logged once and the program stays invalid).
+  // Made on first use (a failure is logged once and the program stays
+  // invalid); a program made is compiling until first used (see GlProgram).
   GlProgram& meshProgram(unsigned features);
   GlProgram& skyProgram(unsigned features);
   // Whether this frame's surfaces can take the sun's shadow.
@@ -128,6 +129,8 @@ class GlRenderer final : public Renderer {
   // Binds a valid mesh program, giving it the frame's values the first time in a frame.
   void useMeshProgram(unsigned features);
   void drawScene(const Camera& camera, int width, int height);
+  // The sky program's switches, for drawSky and the warm-up.
+  unsigned skyFeatures(const Material& sky) const;
   void drawSky(const Material& sky, const Camera& camera, float aspect);
   // The scaled-down target of the 3D view, made or resized as needed; false when the driver cannot.
   bool bindSceneTarget(int width, int height);
