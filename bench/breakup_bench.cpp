@@ -70,11 +70,18 @@ void BM_TenMinutesOfBreakUps(benchmark::State& state, Ending ending) {
       if (second % kBreakEvery == kBreakEvery - 1) {
         car->GetComponent<CarDestruction>()->BreakApart();
         engine.runFrame(kStep);
-        // A fresh car takes over where the wreck stands; the wreck stays or goes out of play.
+        GameObject* wreck = &car->gameObject();
         Vector3 at = car->transform().position();
-        if (!ending.wrecksStay) car->gameObject().SetActive(false);
         car = MakeBreakableCar(partsLeave);
-        car->transform().localPosition = at + Vector3{0, 0.5f, 8};
+        if (ending.wrecksStay) {
+          // The wreck stays where it broke; a fresh car drives its circles on ground of its own.
+          int spot = second / kBreakEvery;
+          car->transform().localPosition = {-900.0f + static_cast<float>(spot % 12) * 150, 0.5f, -900.0f + static_cast<float>(spot / 12) * 150};
+        } else {
+          // The wreck goes out of play; a fresh car takes over where it stood.
+          wreck->SetActive(false);
+          car->transform().localPosition = at + Vector3{0, 0.5f, 8};
+        }
       }
       minute[second / 60] += CpuSeconds() - start;
     }

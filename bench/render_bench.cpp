@@ -1,12 +1,14 @@
 // Frames of the renderer at 1280 × 720 (under Xvfb, Mesa's software OpenGL):
-// a race frame of each kind of course, with where its time goes; the test
-// scene and a scene of 2,000 objects; and the CPU time the user interface
-// spends building its draw lists each frame.
+// a race frame of each kind of course, with where its time goes; the first
+// seconds of a race; the test scene and a scene of 2,000 objects; and the
+// CPU time the user interface spends building its draw lists each frame.
 //
 // On a player's machine: taskset -c 0,1 env LP_NUM_THREADS=2 xvfb-run -a -s
 // "-screen 0 1280x720x24" build/bench/render_bench --benchmark_filter=RaceFrame
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -172,6 +174,51 @@ void BM_RaceFrame(benchmark::State& state) {
 }
 // Each kind at each graphics setting (high draws the view at full size).
 BENCHMARK(BM_RaceFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first seconds of the lap race at high, from "START NOW": every car's
+// wheels smoke as it leaves the grid, the player's smoke drifting past the
+// chase camera. The mean and the slowest frame (wall and processor ms).
+void BM_RaceStartFrames(benchmark::State& state) {
+  if (!HasDisplay()) return state.SkipWithError("no DISPLAY (run under xvfb-run)");
+  auto window = ca::SdlWindow::Open({"bench", 1280, 720, false, true});
+  if (!window) return state.SkipWithError("no window could be opened");
+  constexpr float kFrame = 1.0f / 60.0f;
+  double wall = 0, cpu = 0, worstWall = 0, worstCpu = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    ca::Engine engine{ca::Engine::Settings{CA_CONTENT_DIR}};
+    ca::gl::GlRenderer renderer(*window);
+    renderer.setQuality(*ca::RenderQuality::Named("high"));
+    ca::UiGlOverlay overlay;
+    renderer.addOverlay(&overlay);
+    engine.addSystem(&renderer);
+    ca::Autopilot::engaged = true;
+    ca::Random::InitState(0);
+    ca::RunChoice run{ca::MConstants::GAME_MODES::LEVEL, 6, std::nullopt};
+    if (auto problem = run.start(engine.scenes())) return state.SkipWithError(problem->c_str());
+    for (int i = 0; i < 5; ++i) engine.runFrame(kFrame);
+    if (ca::GameObject* skip = ca::GameObject::Find("HUD/MissionInfo/Skip")) ca::Taps::Tap(*skip);
+    for (int i = 0; i < 150; ++i) {
+      auto begin = std::chrono::steady_clock::now();
+      double cpuBegin = ProcessCpuSeconds();
+      engine.runFrame(kFrame);
+      glFinish();
+      double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), c = ProcessCpuSeconds() - cpuBegin;
+      wall += w;
+      cpu += c;
+      worstWall = std::max(worstWall, w);
+      worstCpu = std::max(worstCpu, c);
+      ++frames;
+    }
+    engine.removeSystem(&renderer);
+    ca::Autopilot::engaged = false;
+  }
+  state.counters["mean_ms"] = wall * 1e3 / frames;
+  state.counters["mean_cpu_ms"] = cpu * 1e3 / frames;
+  state.counters["worst_ms"] = worstWall * 1e3;
+  state.counters["worst_cpu_ms"] = worstCpu * 1e3;
+}
+BENCHMARK(BM_RaceStartFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The draw lists alone (no graphics context): the test scene's canvas, and one with 200 texts and images.
 void BM_BuildDrawLists(benchmark::State& state) {

@@ -168,8 +168,8 @@ CarInput CarController::readInput() {
 void CarController::FixedUpdate() {
   Rigidbody* rb = body_.get();
   if (!rb) return;
-  CarInput in = readInput();
-  drive(in, wheelSet());
+  // A wreck asleep is left as it lies; what it would do to its wheels counts only once it wakes.
+  if (!rb->IsSleeping()) drive(readInput(), wheelSet());
   speed = rb->velocity().magnitude() * 3.6f;
   for (auto& e : extensions_) e->FixedStep(*this);
 }

@@ -31,6 +31,18 @@ bool Finite(const btRigidBody& b) {
          Finite(b.getLinearVelocity()) && Finite(b.getAngularVelocity());
 }
 
+// Asks the processor for what the sync of a body reads (its physics part, its
+// transform and the Bullet body's pose and velocity) ahead of it, so that the
+// loads for the next bodies are under way while this one is worked on.
+void PrefetchBody(const Rigidbody& rb) {
+  __builtin_prefetch(&rb.physics().writtenPose);
+  __builtin_prefetch(&rb.transform().localPosition);
+  if (const btRigidBody* body = rb.physics().body.get()) {
+    __builtin_prefetch(&body->getWorldTransform());
+    __builtin_prefetch(&body->getLinearVelocity());
+  }
+}
+
 }  // namespace
 
 BodySync::BodySync(PhysicsWorld& world, PhysicsRegistry& registry, BodyBuilder& builder)
@@ -69,7 +81,11 @@ void BodySync::syncIn(float dt) {
 
 // Teleports, kinematic targets and changed settings of each body.
 void BodySync::syncBodies(float dt) {
-  for (Rigidbody* rb : registry_.bodies) {
+  constexpr size_t kAhead = 2;  // bodies whose loads are asked for ahead of their sync
+  const std::vector<Rigidbody*>& bodies = registry_.bodies;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    Rigidbody* rb = bodies[i];
+    if (i + kAhead < bodies.size()) PrefetchBody(*bodies[i + kAhead]);
     btRigidBody& body = *rb->physics().body;
     Pose pose = WorldPose(rb->transform());
     if (pose.scale != rb->physics().writtenPose.scale) {

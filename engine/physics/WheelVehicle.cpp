@@ -133,6 +133,10 @@ WheelVehicle::~WheelVehicle() = default;
 
 void WheelVehicle::prepare(float dt) {
   dt_ = dt;
+  // A body asleep on its wheels (a wreck) lies as it came to rest: no rays,
+  // no suspension, no tyres until something wakes it.
+  resting_ = stillResting();
+  if (resting_) return;
   float mass = std::max(body_.mass, 1e-3f);
   Vector3 scale = body_.physics().writtenPose.scale;
   for (size_t i = 0; i < wheels_.size(); ++i) {
@@ -174,9 +178,6 @@ bool WheelVehicle::stillResting() {
 }
 
 void WheelVehicle::updateVehicle(btScalar step) {
-  // A body asleep on its wheels (a wreck) lies as it came to rest: no rays,
-  // no suspension, no tyres until something wakes it.
-  resting_ = stillResting();
   if (resting_) return;
   // Each ray starts at a wheel's mounting point and reaches its rest length
   // and radius from there, along the car's down.

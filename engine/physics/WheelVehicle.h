@@ -28,7 +28,8 @@ class WheelVehicle final : private WheelRaycasterHolder, public btRaycastVehicle
  public:
   WheelVehicle(PhysicsWorld& world, Rigidbody& body);
   ~WheelVehicle() override;
-  // Copies the wheels' settings and inputs in, before a step.
+  // Copies the wheels' settings and inputs in, before a step; nothing while
+  // the body rests asleep on its wheels, until the step that wakes it.
   void prepare(float dt);
   // Copies the contacts, slips and spin of the step out to the wheels.
   void publish();

@@ -31,6 +31,7 @@ void ParticleSystem::DeclareSchema(SchemaBuilder<ParticleSystem>& s) {
       .field("boxSize", &ParticleSystem::boxSize)
       .field("radius", &ParticleSystem::radius)
       .field("stretch", &ParticleSystem::stretch)
+      .field("maxParticleSize", &ParticleSystem::maxParticleSize)
       .field("material", &ParticleSystem::material)
       .op("Play", &ParticleSystem::Play)
       .op("Stop", &ParticleSystem::Stop)

@@ -43,6 +43,8 @@ class ParticleSystem : public Behaviour {
   float radius = 0.5f;       // Sphere: emitted on it, moving outwards
   // Rain and sparks: a particle is drawn this many seconds of its motion long (0: a round billboard).
   float stretch = 0.0f;
+  // The most of the view's height one particle covers, however near the camera it comes.
+  float maxParticleSize = 0.5f;
   Asset<Material> material;  // none: the built-in "Particle"
 
   void Play();

@@ -1,9 +1,11 @@
 // The OpenGL renderer in a real (hidden) window: what each camera sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +103,20 @@ class GlRender : public ::testing::Test {
     cam->transform().setEulerAngles({90, 0, 0});
     addSun();
     return cam;
+  }
+  // One white particle of `size` metres standing still at `at`.
+  ParticleSystem* puff(Vector3 at, float size) {
+    GameObject* o = GameObject::Create("Puff");
+    o->transform().localPosition = at;
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->Stop();
+    p->shape = ParticleShape::Box;
+    p->boxSize = {0, 0, 0};
+    p->startSpeed = 0;
+    p->startSize = p->endSize = size;
+    p->startColor = p->endColor = Color::white();
+    p->Emit(1);
+    return p;
   }
   // Static pieces are batched when they switch on.
   static void makeStatic(std::initializer_list<GameObject*> objects) {
@@ -214,6 +230,84 @@ TEST_F(GlRender, ATextureShowsOnTheFaceAndNoTextureShowsTheColour) {
   material->color = {0, 1, 0, 1};
   redraw();
   ExpectNear(at(0.5f, 0.5f), {0, 255, 0});
+}
+
+// The material's colour, the mesh's vertex colours and the texture multiply,
+// textured or not, lit or not.
+TEST_F(GlRender, TheMaterialsColourTintsTheVertexColoursAndTheTexture) {
+  camera(Color::black());
+  auto mesh = Mesh::Cube();
+  mesh->SetColors(std::vector<Color>(mesh->vertices().size(), Color{1, 0.5f, 1, 1}));
+  auto material = std::make_shared<Material>();
+  material->shader = Shader::Unlit;
+  material->color = {0.5f, 1, 1, 1};
+  GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
+  face->transform().localScale = {3, 3, 3};
+  face->GetComponent<MeshFilter>()->mesh = Asset<Mesh>("Tinted", mesh);
+  face->GetComponent<MeshRenderer>()->material = Asset<Material>("Tinted", material);
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 255}, 2);
+  material->mainTexture = Asset<Texture>("Yellowish", Texture::Solid({1, 1, 0.5f, 1}));
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 128}, 2);
+  material->shader = Shader::Lit;  // the camera looks along the default sun: the face is in the ambient light alone
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {1, 1, 1, 1};
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), {128, 128, 128}, 2);
+}
+
+// On a software rasteriser a soft picture is read from its nearest mip level
+// (one bilinear read a pixel instead of two), within a few levels of colour
+// of the blend; a sharp one keeps the blend, whose levels would show as bands.
+TEST_F(GlRender, ASoftTextureReadFromOneMipLevelDrawsAsTheBlendOfTwoDoes) {
+  if (!gl::SoftwareRasteriser()) GTEST_SKIP() << "graphics hardware keeps the blend for every picture";
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 2, 0};
+  cam->fieldOfView = 90;
+  cam->farClipPlane = 3000;
+  auto painted = [](const std::function<int(int x, int y)>& grey) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        auto v = static_cast<uint8_t>(grey(x, y));
+        rgba.insert(rgba.end(), {v, static_cast<uint8_t>(255 - v), 90, 255});
+      }
+    return std::make_shared<Texture>(128, 128, std::move(rgba));
+  };
+  const double k = 2 * 3.14159265358979 / 32;
+  auto soft = painted([&](int x, int y) { return static_cast<int>(std::lround(128 + 6 * std::sin(k * x) * std::cos(k * y) + 4 * std::sin(k * 0.5 * (x + y)))); });
+  auto stripes = painted([](int x, int) { return (x / 4) % 2 ? 230 : 20; });
+  auto material = std::make_shared<Material>();
+  material->shader = Shader::Unlit;
+  material->mainTexture = Asset<Texture>("Soft", soft);
+  material->mainTextureScale = {400, 400};  // from a few texels a pixel underfoot to hundreds at the horizon
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform().localScale = {300, 1, 300};
+  floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
+  floor->AddComponent<MeshRenderer>()->material = Asset<Material>("Soft", material);
+  auto minifying = [](const Texture& t) {
+    glBindTexture(GL_TEXTURE_2D, gl::Upload(t));
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    return filter;
+  };
+  gl::GlRenderer::Picture one = renderer->Capture(1);
+  EXPECT_EQ(minifying(*soft), GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl::GlRenderer::Picture blend = renderer->Capture(1);
+  ASSERT_EQ(one.rgba.size(), blend.rgba.size());
+  int most = 0, differ = 0;
+  for (size_t i = 0; i < one.rgba.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) {
+      int d = std::abs(one.rgba[i + c] - blend.rgba[i + c]);
+      most = std::max(most, d);
+      differ += d > 0;
+    }
+  EXPECT_GT(differ, 0) << "the floor is minified, where the two reads differ";
+  EXPECT_LE(most, gl::kUnseenMipStray + 1) << "a level of rounding over the stray";
+  material->mainTexture = Asset<Texture>("Stripes", stripes);
+  redraw();
+  at(0.5f, 0.5f);
+  EXPECT_EQ(minifying(*stripes), GL_LINEAR_MIPMAP_LINEAR);
 }
 
 // Seen from afar a fine red and blue checker blends to purple: the smaller
@@ -335,22 +429,43 @@ TEST_F(GlRender, VertexColourAlphaMarksDarkenTheGround) {
 
 TEST_F(GlRender, ParticlesShowWhileTheyLive) {
   camera(Color::black());
-  GameObject* o = GameObject::Create("Puff");
-  auto* p = o->AddComponent<ParticleSystem>();
-  p->Stop();
-  p->shape = ParticleShape::Box;
-  p->boxSize = {0, 0, 0};
-  p->startSpeed = 0;
-  p->startSize = 4;
-  p->endSize = 4;
+  ParticleSystem* p = puff({0, 0, 0}, 4);
+  p->Clear();
   p->startLifetime = 0.5f;
-  p->startColor = p->endColor = Color::white();
   p->Emit(1);
   EXPECT_GT(at(0.5f, 0.5f).r, 200);
   EXPECT_EQ(renderer->stats().particles, 1);
   engine.runFor(0.6f);
   redraw();
   EXPECT_EQ(at(0.5f, 0.5f).r, 0);
+}
+
+// A puff a few metres before the lens covers at most half the view's height
+// (its maxParticleSize): the start's tyre smoke drifting past the chase
+// camera would otherwise cover the screen many times over.
+TEST_F(GlRender, AParticleNearTheCameraCoversAtMostItsShareOfTheView) {
+  camera(Color::black());
+  ParticleSystem* p = puff({0, 0, -8}, 6);  // 2 m before the camera, whose view is 2.3 m high there
+  EXPECT_GT(at(0.5f, 0.5f).r, 200);
+  EXPECT_EQ(at(0.5f, 0.2f).r, 0) << "above the half of the view it may cover";
+  EXPECT_EQ(at(0.5f, 0.8f).r, 0);
+  p->maxParticleSize = 2;
+  redraw();
+  EXPECT_GT(at(0.5f, 0.2f).r, 100) << "allowed twice the view, it covers it";
+}
+
+// A white puff far out in the red haze takes the haze of its distance.
+TEST_F(GlRender, AFarParticleFadesIntoTheHaze) {
+  hazyFloor();
+  puff({0, 8, 100}, 20);
+  // 1 - e^(-0.01 × 100) of red haze over the white, the soft disc's own
+  // alpha over the black behind: green and blue are what the haze leaves of red.
+  float haze = 1 - std::exp(-0.01f * 100);
+  Vector3 v = Camera::main()->WorldToViewportPoint({0, 8, 100}, 160.0f / 90.0f);
+  Rgb c = at(v.x, 1 - v.y);
+  EXPECT_GT(c.r, 180);
+  EXPECT_NEAR(static_cast<float>(c.g) / static_cast<float>(c.r), 1 - haze, 0.02f);
+  EXPECT_EQ(c.g, c.b);
 }
 
 TEST_F(GlRender, ScreenshotsAreMultiplesOfTheScreen) {

@@ -135,6 +135,14 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
   glSamplerParameteri(cloudSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(cloudSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(cloudSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Billboards are soft puffs and discs, read from their full-size picture
+  // alone for the same reason: on the software rasteriser the smoke of a
+  // race start costs a quarter less.
+  glGenSamplers(1, &particleSampler_);
+  glSamplerParameteri(particleSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(particleSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(particleSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(particleSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
   glGenBuffers(1, &particleEbo_);
@@ -151,6 +159,7 @@ GlRenderer::~GlRenderer() {
   ScreenCapture::SetHandler(nullptr);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteSamplers(1, &cloudSampler_);
+  glDeleteSamplers(1, &particleSampler_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &particleEbo_);
@@ -550,11 +559,13 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
     useMeshProgram(u.features);
     useMaterial(p, *u.material);
     if (u.particle && !u.material->blends()) setBlend(*particleFallback);
+    glBindSampler(0, u.particle ? particleSampler_ : 0);  // the driver's code depends on how the texture is read
     glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, identity.data());
     glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, identity.data());
     glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
     glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
   }
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   if (sky) drawSky(*sky, camera, height > 0 ? static_cast<float>(width) / height : 1.0f);
   glDisable(GL_SCISSOR_TEST);
@@ -714,13 +725,19 @@ void GlRenderer::drawParticles(const Camera& camera) {
     return Vector3::Distance(eye, a->transform().position()) > Vector3::Distance(eye, b->transform().position());
   });
   glDisable(GL_CULL_FACE);
+  glBindSampler(0, particleSampler_);
   Matrix4 identity;
   const std::array<float, 9> normal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  float tanHalf = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
   for (ParticleSystem* s : systems) {
     particleVertices_.clear();
     particleIndices_.clear();
     for (const auto& p : s->particles()) {
-      float half = s->sizeOf(p) * 0.5f;
+      // At most maxParticleSize of the view's height: smoke drifting past the
+      // lens would otherwise cover the screen many times over.
+      float most = s->maxParticleSize * Vector3::Dot(p.position - eye, ct.forward()) * tanHalf;
+      float half = std::min(s->sizeOf(p) * 0.5f, most);
+      if (half <= 0) continue;  // behind the eye
       Color c = s->colorOf(p);
       Vector3 ax = right * half, ay = up * half;
       if (s->stretch > 0) {
@@ -756,6 +773,7 @@ void GlRenderer::drawParticles(const Camera& camera) {
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices_.size()), GL_UNSIGNED_INT, nullptr);
   }
+  glBindSampler(0, 0);
 }
 
 GlRenderer::Picture GlRenderer::Capture(int scale) {

@@ -120,7 +120,8 @@ class GlRenderer final : public Renderer {
   static constexpr unsigned kInClearAir = 2;     // wholly within the haze's clear metres round the eye
   static constexpr unsigned kHazeSmooth = 4;     // the haze bends so little across its triangles that it goes per vertex
   static constexpr unsigned kPlaces = 8;
-  static constexpr unsigned kParticlePlace = 0;  // billboards take the haze per pixel and no shadow
+  // Billboards, soft and see-through, take the haze per vertex (as small pieces far out do) and no shadow.
+  static constexpr unsigned kParticlePlace = kHazeSmooth;
   // Where a piece of these world bounds lies; `edge`: the longest edge of its triangles in the world.
   unsigned placeOf(const Bounds& bounds, bool receivesShadows, float edge) const;
   // The mesh program a draw takes: the one choice, which drawScene makes for
@@ -155,7 +156,8 @@ class GlRenderer final : public Renderer {
   int programsCompiled_ = 0;
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
-  GLuint cloudSampler_ = 0;  // the clouds' reads: one level, tiling
+  GLuint cloudSampler_ = 0;     // the clouds' reads: one level, tiling
+  GLuint particleSampler_ = 0;  // the billboards' reads: one level, clamped
   GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
   std::shared_ptr<Texture> white_;
   std::vector<Item> opaque_, blended_;

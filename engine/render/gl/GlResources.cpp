@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/mesh/Mesh.h"
+#include "engine/render/MipLevels.h"
 #include "engine/render/Texture.h"
 
 namespace ca::gl {
@@ -177,13 +178,19 @@ GLuint Upload(const Texture& texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels().data());
   bool point = texture.filterMode == FilterMode::Point;
   bool repeat = texture.wrapMode == WrapMode::Repeat;
+  static const bool software = SoftwareRasteriser();
   UploadSmallerLevels(texture.pixels().data(), texture.width(), texture.height());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : MinifyingFilter(texture, software));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   if (!point) ApplyAnisotropy();
   return g->name;
+}
+
+GLint MinifyingFilter(const Texture& texture, bool software) {
+  if (software && NearestMipStray(texture, kUnseenMipStray) <= kUnseenMipStray) return GL_LINEAR_MIPMAP_NEAREST;
+  return GL_LINEAR_MIPMAP_LINEAR;
 }
 
 void SetMaxAnisotropy(float most) { maxAnisotropy = most; }

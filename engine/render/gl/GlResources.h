@@ -49,6 +49,14 @@ constexpr int kFloatsPerVertex = 12;
 const GlMesh* Upload(const Mesh& mesh);
 // The texture's GL name, uploaded when it changed.
 GLuint Upload(const Texture& texture);
+// How a texture is read where it is minified: the blend of the two nearest
+// mip levels, except on a software rasteriser for a picture whose nearest
+// level strays from that blend by no more than kUnseenMipStray levels of
+// colour (soft noise, like grass): there the blend's second bilinear read of
+// every minified pixel is paid for on the processor, and one level draws it
+// alike to the eye.
+GLint MinifyingFilter(const Texture& texture, bool software);
+inline constexpr int kUnseenMipStray = 4;
 // Whether the context draws on the processor (Mesa's llvmpipe and the like):
 // there every texture read of every pixel is paid for on the processor.
 bool SoftwareRasteriser();

@@ -45,6 +45,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTextureScaleOffset;
+uniform vec4 uColor;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
@@ -69,14 +70,16 @@ uniform mat4 uWorldToShadow;
 out vec3 vShadowPosition;
 #endif
 // The sun's angle and the height's thinning of the haze vary slowly over a
-// surface: worked out per vertex, they save every pixel that arithmetic.
+// surface: worked out per vertex, they save every pixel that arithmetic. The
+// material's colour is the same over the whole draw, so it tints the vertex
+// colour here, not every pixel.
 void main() {
   vec3 normal = uNormalMatrix * aNormal;
 #ifdef WORLD_UV
   vNormal = normal;
 #endif
   vUv = aUv * uTextureScaleOffset.xy + uTextureScaleOffset.zw;
-  vColor = aColor;
+  vColor = aColor * uColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
 #ifdef LIT
@@ -110,7 +113,6 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 #ifdef LIT
 in float vDiffuse;
 uniform vec3 uLightColor;
@@ -163,9 +165,9 @@ vec2 surfaceUv() {
 }
 void main() {
 #ifdef TEXTURED
-  vec4 c = uColor * texture(uTexture, surfaceUv()) * vColor;
+  vec4 c = texture(uTexture, surfaceUv()) * vColor;
 #else
-  vec4 c = uColor * vColor;
+  vec4 c = vColor;
 #endif
 #ifdef LIT
   float d = vDiffuse;
