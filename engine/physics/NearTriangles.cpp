@@ -27,28 +27,30 @@ struct OneTriangle final : btTriangleRaycastCallback {
   btVector3 normal{0, 0, 0};
 };
 
-// The three corners of a triangle of the mesh, scaled as the mesh is; false
-// for a layout other than the one our meshes are built in.
-bool Corners(const btStridingMeshInterface& mesh, int part, int index, btVector3 out[3]) {
-  const unsigned char* vertices;
-  const unsigned char* indices;
-  int count, stride, indexStride, faces;
+// Where a part of the mesh lies; false for a layout other than the one our
+// meshes are built in (float vertices, 16- or 32-bit indices). Our meshes
+// hold their own arrays, so what the lock hands out stays put while the
+// mesh is unchanged.
+bool ReadPart(const btStridingMeshInterface& mesh, int part, NearTriangles::Part& out) {
+  int count, faces;
   PHY_ScalarType type, indexType;
   auto& m = const_cast<btStridingMeshInterface&>(mesh);
-  m.getLockedReadOnlyVertexIndexBase(&vertices, count, type, stride, &indices, indexStride, faces, indexType, part);
-  bool ok = type == PHY_FLOAT && (indexType == PHY_INTEGER || indexType == PHY_SHORT);
-  if (ok) {
-    const btVector3& scale = mesh.getScaling();
-    const unsigned char* face = indices + index * indexStride;
-    for (int j = 2; j >= 0; --j) {
-      int v = indexType == PHY_INTEGER ? reinterpret_cast<const unsigned int*>(face)[j]
-                                       : reinterpret_cast<const unsigned short*>(face)[j];
-      const float* p = reinterpret_cast<const float*>(vertices + v * stride);
-      out[j] = btVector3(p[0] * scale.getX(), p[1] * scale.getY(), p[2] * scale.getZ());
-    }
-  }
+  m.getLockedReadOnlyVertexIndexBase(&out.vertices, count, type, out.stride, &out.indices, out.indexStride, faces,
+                                     indexType, part);
   m.unLockReadOnlyVertexBase(part);
-  return ok;
+  out.wideIndices = indexType == PHY_INTEGER;
+  return type == PHY_FLOAT && (indexType == PHY_INTEGER || indexType == PHY_SHORT);
+}
+
+// The three corners of a triangle of the mesh, scaled as the mesh is.
+void Corners(const NearTriangles::Part& part, const btVector3& scale, int index, btVector3 out[3]) {
+  const unsigned char* face = part.indices + index * part.indexStride;
+  for (int j = 2; j >= 0; --j) {
+    int v = part.wideIndices ? reinterpret_cast<const unsigned int*>(face)[j]
+                             : reinterpret_cast<const unsigned short*>(face)[j];
+    const float* p = reinterpret_cast<const float*>(part.vertices + v * part.stride);
+    out[j] = btVector3(p[0] * scale.getX(), p[1] * scale.getY(), p[2] * scale.getZ());
+  }
 }
 
 }  // namespace
@@ -60,9 +62,16 @@ void NearTriangles::gather(const btBvhTriangleMeshShape& shape, const btTransfor
   leaves_.clear();
   auto* bvh = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
   if (!bvh || !bvh->isQuantized()) return;
+  // Where each part of the mesh lies, read once for every ray of the step.
+  const btStridingMeshInterface& mesh = *shape.getMeshInterface();
+  parts_.resize(mesh.getNumSubParts());
+  for (int part = 0; part < mesh.getNumSubParts(); ++part)
+    if (!ReadPart(mesh, part, parts_[part])) return;
+  scale_ = mesh.getScaling();
   at_ = at;
+  toMesh_ = at.inverse();
   // The box's corners in the mesh's space, and the box round them.
-  btTransform toMesh = at.inverse();
+  const btTransform& toMesh = toMesh_;
   min_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
   max_ = -min_;
   for (int c = 0; c < 8; ++c) {
@@ -97,8 +106,8 @@ bool NearTriangles::raycast(const btVector3& from, const btVector3& to, const bt
                             Hit& hit) const {
   hit = Hit{};
   if (!shape_ || std::memcmp(&at, &at_, sizeof at) != 0) return false;
-  btTransform toMesh = at.inverse();
-  btVector3 source = toMesh * from, target = toMesh * to;
+  // `at` is `at_` to the bit, so its inverse is the one kept.
+  btVector3 source = toMesh_ * from, target = toMesh_ * to;
   for (int k = 0; k < 3; ++k)
     if (std::min(source[k], target[k]) - kInside < min_[k] || std::max(source[k], target[k]) + kInside > max_[k])
       return false;
@@ -116,14 +125,13 @@ bool NearTriangles::raycast(const btVector3& from, const btVector3& to, const bt
   unsigned short qmin[3], qmax[3];
   bvh->quantizeWithClamp(qmin, rayMin, 0);
   bvh->quantizeWithClamp(qmax, rayMax, 1);
-  const btStridingMeshInterface& mesh = *shape_->getMeshInterface();
   for (const btQuantizedBvhNode* n : leaves_) {
     if (!testQuantizedAabbAgainstQuantizedAabb(qmin, qmax, n->m_quantizedAabbMin, n->m_quantizedAabbMax)) continue;
     btVector3 bounds[2] = {bvh->unQuantize(n->m_quantizedAabbMin), bvh->unQuantize(n->m_quantizedAabbMax)};
     btScalar param = 1;
     if (!btRayAabb2(source, direction, sign, bounds, param, 0, lambdaMax)) continue;
     btVector3 corners[3];
-    if (!Corners(mesh, n->getPartId(), n->getTriangleIndex(), corners)) return false;
+    Corners(parts_[n->getPartId()], scale_, n->getTriangleIndex(), corners);
     OneTriangle one(source, target, flags, at_.getBasis());
     one.processTriangle(corners, n->getPartId(), n->getTriangleIndex());
     if (!one.hit) continue;

@@ -31,10 +31,20 @@ class NearTriangles {
   // The shape is to be where it was gathered (`at`, bit for bit).
   bool raycast(const btVector3& from, const btVector3& to, const btTransform& at, unsigned int flags, Hit& hit) const;
 
+  // Where a part of the mesh's vertices and indices lie.
+  struct Part {
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int stride = 0, indexStride = 0;
+    bool wideIndices = false;  // 32-bit, else 16-bit
+  };
+
  private:
   const btBvhTriangleMeshShape* shape_ = nullptr;
   const btCollisionShape* asShape_ = nullptr;
-  btTransform at_;
+  btTransform at_, toMesh_;
+  std::vector<Part> parts_;
+  btVector3 scale_;
   btVector3 min_, max_;  // the box in the mesh's space
   std::vector<const btQuantizedBvhNode*> leaves_;
 };

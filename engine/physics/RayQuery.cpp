@@ -93,36 +93,33 @@ void RayQuery::testShape(const btCollisionObject* o, const btCollisionShape* sha
                          int child) const {
   Collider* c = PhysicsWorld::ColliderOf(o, child);
   if (!c || (c->isTrigger && !hitTriggers) || !InMask(layerMask, c->gameObject().layer)) return;
-  btTransform inverse = at.inverse();
-  btVector3 from = inverse * m_rayFromWorld, to = inverse * m_rayToWorld;
-  float fraction;
-  btVector3 normal;
-  switch (shape->getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE:
-      if (RayBox(from, to, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction, normal))
-        keep(o, c, fraction, at.getBasis() * normal);
-      return;
-    case SPHERE_SHAPE_PROXYTYPE:
-      if (RaySphere(from, to, static_cast<const btSphereShape*>(shape)->getRadius(), fraction, normal))
-        keep(o, c, fraction, at.getBasis() * normal);
-      return;
-    default: {
-      if (nearMeshes)
-        for (const NearTriangles& near : *nearMeshes) {
-          NearTriangles::Hit h;
-          if (!near.of(shape) || !near.raycast(m_rayFromWorld, m_rayToWorld, at, m_flags, h)) continue;
-          if (h.found) keep(o, c, h.fraction, h.normal);
-          return;
-        }
-      btCollisionWorld::ClosestRayResultCallback single(m_rayFromWorld, m_rayToWorld);
-      single.m_flags = m_flags;
-      btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
-      rayFrom.setOrigin(m_rayFromWorld);
-      rayTo.setOrigin(m_rayToWorld);
-      btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(o), shape, at, single);
-      if (single.hasHit()) keep(o, c, single.m_closestHitFraction, single.m_hitNormalWorld);
-    }
+  int type = shape->getShapeType();
+  if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+    // The ray in the shape's space.
+    btTransform inverse = at.inverse();
+    btVector3 from = inverse * m_rayFromWorld, to = inverse * m_rayToWorld;
+    float fraction;
+    btVector3 normal;
+    bool met = type == BOX_SHAPE_PROXYTYPE
+                   ? RayBox(from, to, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction, normal)
+                   : RaySphere(from, to, static_cast<const btSphereShape*>(shape)->getRadius(), fraction, normal);
+    if (met) keep(o, c, fraction, at.getBasis() * normal);
+    return;
   }
+  if (nearMeshes)
+    for (const NearTriangles& near : *nearMeshes) {
+      NearTriangles::Hit h;
+      if (!near.of(shape) || !near.raycast(m_rayFromWorld, m_rayToWorld, at, m_flags, h)) continue;
+      if (h.found) keep(o, c, h.fraction, h.normal);
+      return;
+    }
+  btCollisionWorld::ClosestRayResultCallback single(m_rayFromWorld, m_rayToWorld);
+  single.m_flags = m_flags;
+  btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
+  rayFrom.setOrigin(m_rayFromWorld);
+  rayTo.setOrigin(m_rayToWorld);
+  btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(o), shape, at, single);
+  if (single.hasHit()) keep(o, c, single.m_closestHitFraction, single.m_hitNormalWorld);
 }
 
 void RayQuery::keep(const btCollisionObject* o, Collider* c, float fraction, const btVector3& normal) const {
