@@ -3,6 +3,7 @@
 // memory of the process), and loading the scene.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 // 14, "Grand Prix": two laps against seven (eight cars).
 constexpr float kLimitSeconds = 300;
 
+// The main thread's processor time, the clock physics_bench's rates are
+// counted by: a busy machine stretches the wall clock, much less this.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 double PeakMegabytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -46,7 +55,7 @@ int Opponents() {
 void BM_AutopilotLapRace(benchmark::State& state) {
   Engine engine{Engine::Settings{CA_CONTENT_DIR}};
   Autopilot::engaged = true;
-  double simulated = 0, wall = 0, drivingSimulated = 0, drivingWall = 0;
+  double simulated = 0, wall = 0, drivingSimulated = 0, drivingWall = 0, drivingCpu = 0;
   int opponents = 0;
   bool won = true;
   for (auto _ : state) {
@@ -56,6 +65,7 @@ void BM_AutopilotLapRace(benchmark::State& state) {
     engine.scenes().loadNow(RunChoice::RaceScene);
     run.applyAfterLoad();
     auto start = std::chrono::steady_clock::now(), released = start;
+    double releasedCpu = ThreadSeconds();
     int frames = 0, releasedAt = -1;
     while (!Ended() && frames * kFrame < kLimitSeconds) {
       engine.runFrame(kFrame);
@@ -63,9 +73,11 @@ void BM_AutopilotLapRace(benchmark::State& state) {
       if (releasedAt < 0 && MConstants::isGameStarted) {
         releasedAt = frames;
         released = std::chrono::steady_clock::now();
+        releasedCpu = ThreadSeconds();
       }
     }
     auto end = std::chrono::steady_clock::now();
+    drivingCpu += ThreadSeconds() - releasedCpu;
     wall += std::chrono::duration<double>(end - start).count();
     simulated += frames * kFrame;
     // The story camera's hold is cheap; the race proper on its own:
@@ -77,6 +89,7 @@ void BM_AutopilotLapRace(benchmark::State& state) {
   state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
   state.counters["times_real_time"] = simulated / wall;
   state.counters["times_real_time_driving"] = drivingSimulated / drivingWall;
+  state.counters["times_real_time_driving_cpu"] = drivingSimulated / drivingCpu;
   state.counters["opponents"] = opponents;
   state.counters["won"] = won;
   state.counters["peak_MB"] = PeakMegabytes();
