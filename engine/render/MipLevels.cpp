@@ -31,26 +31,36 @@ struct Level {
   }
 };
 
-Level Halved(const Level& l) {
-  Level h{std::max(l.width / 2, 1), std::max(l.height / 2, 1), {}};
-  h.rgba.resize(static_cast<size_t>(h.width) * h.height * 4);
-  int sx = l.width > 1 ? 2 : 1, sy = l.height > 1 ? 2 : 1;
-  for (int y = 0; y < h.height; ++y)
-    for (int x = 0; x < h.width; ++x)
-      for (int c = 0; c < 4; ++c) {
-        float sum = 0;
-        for (int j = 0; j < sy; ++j)
-          for (int i = 0; i < sx; ++i) sum += l.at(x * sx + i, y * sy + j, c, false);
-        h.rgba[(static_cast<size_t>(y) * h.width + x) * 4 + c] = sum / static_cast<float>(sx * sy);
-      }
-  return h;
-}
+Level Floats(int width, int height, const std::vector<uint8_t>& rgba) { return {width, height, {rgba.begin(), rgba.end()}}; }
 
 }  // namespace
 
+std::vector<uint8_t> HalvedLevel(const uint8_t* rgba, int width, int height) {
+  int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  std::vector<uint8_t> level(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* rows[2] = {rgba + static_cast<size_t>(std::min(2 * y, height - 1)) * width * 4,
+                              rgba + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width * 4};
+    for (int x = 0; x < w; ++x) {
+      size_t x0 = static_cast<size_t>(std::min(2 * x, width - 1)) * 4, x1 = static_cast<size_t>(std::min(2 * x + 1, width - 1)) * 4;
+      uint8_t* out = &level[(static_cast<size_t>(y) * w + x) * 4];
+      for (size_t c = 0; c < 4; ++c)
+        out[c] = static_cast<uint8_t>((rows[0][x0 + c] + rows[0][x1 + c] + rows[1][x0 + c] + rows[1][x1 + c] + 2) / 4);
+    }
+  }
+  return level;
+}
+
 int NearestMipStray(const Texture& texture, int enough) {
-  std::vector<Level> chain{{texture.width(), texture.height(), std::vector<float>(texture.pixels().begin(), texture.pixels().end())}};
-  while (chain.back().width > 1 || chain.back().height > 1) chain.push_back(Halved(chain.back()));
+  // The levels a software rasteriser is given (see gl::Upload), as floats.
+  std::vector<Level> chain{Floats(texture.width(), texture.height(), texture.pixels())};
+  std::vector<uint8_t> above = texture.pixels();
+  for (int w = texture.width(), h = texture.height(); w > 1 || h > 1;) {
+    above = HalvedLevel(above.data(), w, h);
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+    chain.push_back(Floats(w, h, above));
+  }
   bool repeat = texture.wrapMode == WrapMode::Repeat;
   float most = 0;
   // Coarsest first: a picture with broad contrast stops early there.

@@ -79,35 +79,21 @@ R* Slot(const GpuSlot& slot) {
 }
 
 // Builds and uploads the bound texture's smaller levels below `level0`
-// (RGBA rows): each texel the mean of the 2 × 2 it covers in the level above
-// (an odd last row or column is left out, as a driver's own filter leaves
-// it). A software rasteriser builds them by drawing, which first generates
-// the code for it (70-100 ms at the first texture on llvmpipe) and then
-// takes about three times this loop's time: there they are built here.
+// (RGBA rows). A software rasteriser builds them by drawing, which first
+// generates the code for it (70-100 ms at the first texture on llvmpipe) and
+// then takes about three times our own loop's time: there they are built here.
 void UploadSmallerLevels(const uint8_t* level0, int width, int height) {
   static const bool software = SoftwareRasteriser();
   if (!software) {
     glGenerateMipmap(GL_TEXTURE_2D);
     return;
   }
-  const uint8_t* above = level0;
-  std::vector<uint8_t> kept, level;
+  std::vector<uint8_t> level;
   for (int n = 1; width > 1 || height > 1; ++n) {
-    int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
-    level.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint8_t* rows[2] = {above + static_cast<size_t>(std::min(2 * y, height - 1)) * width * 4,
-                                  above + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width * 4};
-        size_t x0 = static_cast<size_t>(std::min(2 * x, width - 1)) * 4, x1 = static_cast<size_t>(std::min(2 * x + 1, width - 1)) * 4;
-        uint8_t* out = &level[(static_cast<size_t>(y) * w + x) * 4];
-        for (size_t c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((rows[0][x0 + c] + rows[0][x1 + c] + rows[1][x0 + c] + rows[1][x1 + c] + 2) / 4);
-      }
-    glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-    kept.swap(level);
-    above = kept.data();
-    width = w;
-    height = h;
+    level = HalvedLevel(n == 1 ? level0 : level.data(), width, height);
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
   }
 }
 
