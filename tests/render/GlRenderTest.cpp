@@ -402,6 +402,45 @@ TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {
   EXPECT_NEAR(seen({2, 0, 0}), dark, 15) << "every switch back on";
 }
 
+// A 6 m wall running away from a camera 20 m up, the sun at 45° from -X: its
+// shadow lies along the ground, dark through the middle of the view's square
+// and fading out towards its far edge (about 80 m out), gone beyond it though
+// the kept map of the still casters reaches farther. A ground of two huge
+// triangles shades it as a ground of small ones does.
+TEST_F(GlRender, AShadowFadesOutAtTheEdgeOfTheViewsSquareOnBigTrianglesAsOnSmallOnes) {
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  Camera* cam = camera(Color::black());
+  cam->transform().localPosition = {0, 20, 0};
+  cam->transform().setEulerAngles({30, 0, 0});
+  cam->fieldOfView = 60;
+  GameObject* wall = box("Lit/#ffffff", {0, 3, 150});
+  wall->transform().localScale = {0.5f, 6, 400};
+  addSun();
+  GameObject* plane = GameObject::Create("Ground");
+  plane->transform().localScale = {30, 1, 30};
+  auto* filter = plane->AddComponent<MeshFilter>();
+  plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
+
+  const float along[] = {25, 40, 60, 70, 78, 82, 95, 100};
+  auto shade = [&](int cells) {
+    filter->mesh = Asset<Mesh>("Ground", Mesh::Plane(cells));
+    redraw();
+    std::vector<int> reds;
+    for (float z : along) reds.push_back(redSeen(*cam, {3.25f, 0, z}));
+    return reds;
+  };
+  std::vector<int> big = shade(1), small = shade(150);
+  const int lit = 231, dark = 51;
+  for (size_t i = 0; i < std::size(along); ++i) {
+    EXPECT_NEAR(big[i], small[i], 8) << along[i] << " m out";
+    if (along[i] <= 60) {
+      EXPECT_NEAR(big[i], dark, 15) << along[i] << " m out, in the middle of the square";
+    } else if (along[i] >= 95) {
+      EXPECT_NEAR(big[i], lit, 6) << along[i] << " m out, past its edge";
+    }
+  }
+}
+
 TEST_F(GlRender, LayerCullDistancesHideFarObjects) {
   Camera* cam = camera(Color::black());
   box("Unlit/#ffffff", {0, 0, 30}, 14)->transform().localScale = {8, 8, 1};

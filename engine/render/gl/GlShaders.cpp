@@ -67,7 +67,10 @@ out float vClear;
 #endif
 #ifdef SHADOWED
 uniform mat4 uWorldToShadow;
+uniform vec2 uViewScale;
+uniform vec2 uViewOffset;
 out vec3 vShadowPosition;
+out vec2 vShadowView;
 #endif
 // The sun's angle and the height's thinning of the haze vary slowly over a
 // surface: worked out per vertex, they save every pixel that arithmetic. The
@@ -95,6 +98,9 @@ void main() {
 #endif
 #ifdef SHADOWED
   vShadowPosition = (uWorldToShadow * world).xyz;
+  // Where the point lies in the view's square, -1..1 across it: linear in
+  // the position, so the vertices' values interpolate to each pixel's own.
+  vShadowView = (vShadowPosition.xy * uViewScale + uViewOffset - 0.5) * 2.0;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -120,8 +126,7 @@ uniform vec3 uAmbient;
 #endif
 #ifdef SHADOWED
 in vec3 vShadowPosition;
-uniform vec2 uViewScale;
-uniform vec2 uViewOffset;
+in vec2 vShadowView;
 uniform highp sampler2DShadow uShadowMap;
 #endif
 #ifdef WORLD_UV
@@ -146,8 +151,7 @@ layout(location = 0) out vec4 fragColor;
 // along the map's sun, so its coordinates are the map's scaled and shifted.
 float sunlight() {
   vec3 p = vShadowPosition;
-  vec2 v = p.xy * uViewScale + uViewOffset;
-  float edge = max(abs(v.x - 0.5), abs(v.y - 0.5)) * 2.0;
+  float edge = max(abs(vShadowView.x), abs(vShadowView.y));
   if (edge >= 1.0 || p.z >= 1.0) return 1.0;
   return mix(texture(uShadowMap, p), 1.0, smoothstep(0.85, 1.0, edge));
 }
