@@ -789,6 +789,37 @@ TEST_F(GlRender, FogAndSkyLieWhereTheyShouldInTheScreenshot) {
   EXPECT_LT(at(0.5f, 0.51f).r, 40) << "low graphics draw no fog";
 }
 
+// The cloud cover is the red of the cloud picture, whatever its other
+// channels and its width: a red picture five texels wide covers the sky
+// overhead as white does, a cyan one leaves it clear, and turned red where
+// the sky reads it the cover shows on the next frame.
+TEST_F(GlRender, TheCloudCoverIsTheRedOfItsPicture) {
+  Camera* cam = camera(Color::black());
+  cam->transform().setEulerAngles({-60, 0, 0});
+  std::shared_ptr<Material> sky = blueWhiteRedSky();
+  sky->color = sky->horizonColor = {0, 0, 1, 1};
+  auto cover = [&](Color c) {
+    auto picture = std::make_shared<Texture>(5, 3, std::vector<uint8_t>(5 * 3 * 4));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) picture->SetPixel(x, y, c);
+    sky->cloudTexture = Asset<Texture>("Cover", picture);
+    redraw();
+    return picture;
+  };
+  cover(Color::white());
+  Rgb white = at(0.5f, 0.5f);
+  EXPECT_GT(white.r, 150) << "a full cover of cloud";
+  cover({1, 0, 0, 0});
+  ExpectNear(at(0.5f, 0.5f), white, 3);
+  std::shared_ptr<Texture> cyan = cover({0, 1, 1, 1});
+  ExpectNear(at(0.5f, 0.5f), {0, 0, 255}, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) cyan->SetPixel(x, y, Color::white());
+  cyan->Apply();
+  redraw();
+  ExpectNear(at(0.5f, 0.5f), white, 3);
+}
+
 // The clouds are read through a sampler of their own on the shadow map's
 // unit: frame after frame under a cloudy sky the box's shadow still falls,
 // dark in its middle and nowhere else.

@@ -159,6 +159,7 @@ GlRenderer::~GlRenderer() {
   ScreenCapture::SetHandler(nullptr);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteSamplers(1, &cloudSampler_);
+  glDeleteTextures(1, &cloudCover_);
   glDeleteSamplers(1, &particleSampler_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
@@ -474,7 +475,7 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glUniform1i(program.uniform("uClouds"), 1);
   glUniform1f(program.uniform("uCloudScale"), sky.cloudScale);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, Upload(clouds ? *sky.cloudTexture.get() : *white_));
+  glBindTexture(GL_TEXTURE_2D, clouds ? cloudCover(sky.cloudTexture) : Upload(*white_));
   glBindSampler(1, cloudSampler_);
   glActiveTexture(GL_TEXTURE0);
   // At the far plane, after the opaque meshes: only the pixels they left bare are shaded.
@@ -501,6 +502,21 @@ void GlRenderer::drawSky(const Material& sky, const Camera& camera, float aspect
   glBindSampler(1, 0);  // unit 1 is the shadow map's, with its own comparison
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+}
+
+GLuint GlRenderer::cloudCover(const Asset<Texture>& clouds) {
+  const Texture& picture = *clouds.get();
+  if (cloudCover_ && cloudCoverPicture_.lock() == clouds.shared() && cloudCoverVersion_ == picture.version()) return cloudCover_;
+  cloudCoverPicture_ = clouds.shared();
+  cloudCoverVersion_ = picture.version();
+  std::vector<uint8_t> red(picture.pixels().size() / 4);
+  for (size_t i = 0; i < red.size(); ++i) red[i] = picture.pixels()[i * 4];
+  if (!cloudCover_) glGenTextures(1, &cloudCover_);
+  glBindTexture(GL_TEXTURE_2D, cloudCover_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of any width
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, picture.width(), picture.height(), 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // read through cloudSampler_, one level
+  return cloudCover_;
 }
 
 bool GlRenderer::shadowsWanted() const {

@@ -12,6 +12,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/Asset.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
@@ -147,6 +148,10 @@ class GlRenderer final : public Renderer {
   // The sky program's switches, for drawSky and the warm-up.
   unsigned skyFeatures(const Material& sky) const;
   void drawSky(const Material& sky, const Camera& camera, float aspect);
+  // The red channel of the sky's cloud picture, the cover the sky reads,
+  // as a one-channel texture: each read fetches a quarter of the bytes.
+  // Made again when the picture or its pixels change.
+  GLuint cloudCover(const Asset<Texture>& clouds);
   // The scaled-down target of the 3D view, made or resized as needed; false when the driver cannot.
   bool bindSceneTarget(int width, int height);
   // Scales the scaled-down view up over all of `target`'s `width` × `height` pixels.
@@ -173,6 +178,9 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
   GLuint cloudSampler_ = 0;     // the clouds' reads: one level, tiling
+  GLuint cloudCover_ = 0;
+  std::weak_ptr<Texture> cloudCoverPicture_;  // what cloudCover_ was made from, and its version
+  uint64_t cloudCoverVersion_ = 0;
   GLuint particleSampler_ = 0;  // the billboards' reads: one level, clamped
   GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
   std::shared_ptr<Texture> white_;
