@@ -105,7 +105,7 @@ TEST_F(PunchTest, APunchKnocksTheCarAsideAndCostsOneHit) {
   PunchController& punch = Punch(0.5f, 0, true, at + Vector3{-4, 0.8f, 0});
   punch.ManualMoveForward();
   auto* box = fist->AddComponent<BoxCollider>();
-  box->size = {1.5f, 1.2f, 1.5f};
+  box->setSize({1.5f, 1.2f, 1.5f});
   auto* body = fist->AddComponent<Rigidbody>();
   body->isKinematic = true;
   fist->AddComponent<ObstacleHit>();
