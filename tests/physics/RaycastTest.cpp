@@ -186,7 +186,8 @@ TEST_F(PhysicsTest, SettledCollidersKeepFollowingWhenOthersLeaveOrJoin) {
 
 // A resting collider is woken by whatever writes what places it, however it
 // is written: the world setters, a parent's, a re-parenting that keeps the
-// world pose, and a move while it or its object was switched off.
+// world pose or the local one, and a move while it or its object was
+// switched off.
 TEST_F(PhysicsTest, RestingCollidersWakeForEveryWayTheyAreMoved) {
   GameObject* parent = GameObject::Create("Parent");
   GameObject* other = GameObject::Create("Other");
@@ -235,6 +236,7 @@ TEST_F(PhysicsTest, RestingCollidersWakeForEveryWayTheyAreMoved) {
          wall->SetActive(true);
        },
        9.75f},
+      {"under another parent with its local pose kept", [&] { t.SetParent(&parent->transform(), false); }, 4.875f},
   };
   for (const Case& c : cases) {
     c.write();
