@@ -6,12 +6,12 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include "engine/base/Log.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/MeshTree.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ca {
@@ -50,16 +50,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vector3 scale) {
     hull->recalcLocalAabb();
     return hull;
   }
-  // The mesh is indexed already: its vertices go in as they are and the
-  // triangles name them, instead of a search for each corner among all the
-  // vertices so far (which makes a large ground take seconds).
-  triangles_ = std::make_unique<btTriangleMesh>();
-  const auto& t = m->triangles();
-  triangles_->preallocateVertices(static_cast<int>(v.size()));
-  triangles_->preallocateIndices(static_cast<int>(t.size()));
-  for (const Vector3& p : v) triangles_->findOrAddVertex(ToBt(Vector3::Scale(p, scale)), false);
-  for (size_t i = 0; i + 2 < t.size(); i += 3) triangles_->addTriangleIndices(t[i], t[i + 1], t[i + 2]);
-  return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+  tree_ = MeshTree::Of(v, m->triangles(), scale);
+  return tree_->makeShape();
 }
 
 bool MeshCollider::isConcave() const {

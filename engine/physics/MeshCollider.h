@@ -3,9 +3,9 @@
 #include "engine/object/Asset.h"
 #include "engine/physics/Collider.h"
 
-class btTriangleMesh;
-
 namespace ca {
+
+class MeshTree;
 
 // A triangle mesh: the course, ramps. Concave meshes suit static and
 // kinematic objects; under a moving body the mesh's convex hull is used.
@@ -27,7 +27,7 @@ class MeshCollider final : public Collider {
 
  private:
   const Mesh* mesh() const;
-  std::unique_ptr<btTriangleMesh> triangles_;  // what a concave shape points into
+  std::shared_ptr<const MeshTree> tree_;  // what a concave shape points into
 };
 
 }  // namespace ca
