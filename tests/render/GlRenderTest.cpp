@@ -809,6 +809,38 @@ TEST_F(GlRender, NoProgramCompilesAfterTheFirstFrameWhereverAPieceGoes) {
   EXPECT_EQ(renderer->programsCompiled(), compiled);
 }
 
+// What a scene makes or paints after its first frame, from a template standing
+// switched off (a burst of sparks and a box) or with a material a behaviour
+// keeps for later (marks), draws with no program compiled and no driver state
+// drawn for the first time then.
+TEST_F(GlRender, WhatASceneMakesOrPaintsLaterWasDrawnAheadOfPlay) {
+  hazyFloor()->fogStartDistance = 50;
+  addSun();
+  GameObject* painted = box("Lit/#0000ff", {0, 2, 12});
+  const Asset<Material> kept = AssetLoader<Material>::Load("Skidmarks");
+  GameObject* templ = box("Unlit/#ff00ff", {0, 0, 0});
+  GameObject* sparks = GameObject::Create("Sparks");
+  sparks->transform().SetParent(&templ->transform(), false);
+  auto* burst = sparks->AddComponent<ParticleSystem>();
+  burst->material = AssetLoader<Material>::Load("ParticleAdditive");
+  burst->startSpeed = 0;
+  templ->SetActive(false);
+  at(0.5f, 0.5f);
+  const int compiled = renderer->programsCompiled(), states = renderer->statesDrawn();
+  const int drawn = renderer->stats().drawn;
+
+  GameObject* copy = GameObject::Instantiate(*templ, {-2, 2, 10}, Quaternion::identity());
+  copy->SetActive(true);
+  copy->GetComponentInChildren<ParticleSystem>()->Emit(10);
+  painted->GetComponent<MeshRenderer>()->material = kept;
+  redraw();
+  at(0.5f, 0.5f);
+  EXPECT_EQ(renderer->stats().drawn, drawn + 1) << "the copy is drawn";
+  EXPECT_EQ(renderer->stats().particles, 10);
+  EXPECT_EQ(renderer->programsCompiled(), compiled);
+  EXPECT_EQ(renderer->statesDrawn(), states) << "a driver state first drawn in play";
+}
+
 // The static casters' shadow map is drawn once and kept while the view stays
 // inside it; moving far away draws it again. The shadow shows either way.
 TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
