@@ -9,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/MeshFilter.h"
+#include "track/HiddenGround.h"
 
 namespace ca {
 
@@ -22,7 +23,10 @@ void Terrain::DeclareSchema(SchemaBuilder<Terrain>& s) {
       .field("flatRadius", &Terrain::flatRadius)
       .field("rise", &Terrain::rise)
       .field("flatArea", &Terrain::flatArea)
-      .field("keepFlat", &Terrain::keepFlat);
+      .field("keepFlat", &Terrain::keepFlat)
+      .field("covered", &Terrain::covered)
+      .field("coveredHalfWidth", &Terrain::coveredHalfWidth)
+      .field("coveredHeight", &Terrain::coveredHeight);
 }
 
 namespace {
@@ -116,11 +120,15 @@ std::shared_ptr<Mesh> Terrain::build() const {
   return mesh;
 }
 
+std::shared_ptr<Mesh> Terrain::drawn(const Mesh& grid) const {
+  return CutHiddenGround(grid, {covered, coveredHalfWidth, coveredHeight}, kFlatLevel);
+}
+
 void Terrain::Awake() {
   auto mesh = build();
   MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
   if (!filter) filter = gameObject().AddComponent<MeshFilter>();
-  filter->mesh = Asset<Mesh>("Terrain", mesh);
+  filter->mesh = Asset<Mesh>("Terrain", drawn(*mesh));
   auto* collider = gameObject().AddComponent<MeshCollider>();
   collider->sharedMesh = Asset<Mesh>("Terrain", mesh);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/levelgen/CourseBuilder.h"
+#include "tools/levelgen/RoadProfile.h"
 #include "tools/levelgen/LevelSpec.h"
 
 namespace {
@@ -245,6 +246,11 @@ TEST(WorldDressing, TheTerrainKeepsTheLineFlat) {
   EXPECT_EQ(settings.at("type"), "Terrain");
   EXPECT_GE(settings.at("keepFlat").size(), 6u);
   EXPECT_GT(settings.at("flatRadius").get<double>(), 12 / 2.0 + 10) << "hills rise well away from the road's edge";
+  // What the road hides: its joints out to the verges' edges, under its lowest top.
+  ASSERT_FALSE(settings.at("covered").empty());
+  EXPECT_GE(settings.at("covered")[0].size(), 6u);
+  EXPECT_DOUBLE_EQ(settings.at("coveredHalfWidth").get<double>(), 12 / 2.0 + levelgen::road::kVergeWidth);
+  EXPECT_DOUBLE_EQ(settings.at("coveredHeight").get<double>(), levelgen::road::kVergeTop);
 }
 
 // Plain geometry is merged; anything with a behaviour (gates, the finish

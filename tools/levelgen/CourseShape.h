@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ class Dice {
 // mesh `meshName` to `roadGroup` and returns the mesh's file, or nothing for
 // a course without roads.
 std::string DressRoad(Json& roadGroup, const CourseShape& shape, const std::string& meshName);
+// Where DressRoad lays the road: for each stretch laid on its own, its joints
+// [x, z, ax, az], a point of the centre line and the way to the right edge a
+// metre across (longer along a mitre); one that goes round ends where it starts.
+std::vector<std::vector<std::array<double, 4>>> RoadJoints(const CourseShape& shape);
 // Trees, rocks, stands and billboards beside the course, from seeded rules: group "Scenery".
 void PlaceScenery(Json& course, const CourseShape& shape);
 // The ground round the course, flat along it and hilly beyond: object "Terrain".

@@ -183,6 +183,16 @@ void Lay(MeshOut& mesh, const std::vector<Joint>& joints, bool loop, const std::
 
 }  // namespace
 
+std::vector<std::vector<std::array<double, 4>>> RoadJoints(const CourseShape& shape) {
+  std::vector<std::vector<std::array<double, 4>>> strips;
+  for (const std::vector<Vec3>& line : shape.roads)
+    for (const Part& part : Parts(line, shape.roadWidth)) {
+      auto& strip = strips.emplace_back();
+      for (const Joint& j : Joints(part)) strip.push_back({j.at.x, j.at.z, j.across.x * j.stretch, j.across.z * j.stretch});
+    }
+  return strips;
+}
+
 std::string DressRoad(Json& roadGroup, const CourseShape& shape, const std::string& meshName) {
   MeshOut mesh;
   const std::vector<Face> profile = Profile(shape.roadWidth);

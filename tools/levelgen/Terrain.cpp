@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "tools/levelgen/CourseShape.h"
+#include "tools/levelgen/RoadProfile.h"
 
 namespace levelgen {
 
@@ -25,6 +28,18 @@ void AddTerrain(Json& course, const CourseShape& shape) {
   Json terrain{{"type", "Terrain"}, {"size", Json::array({Num(sx), Num(sz)})}, {"cellSize", 12},
                {"seed", static_cast<int>(shape.seed % 100000)}, {"hillHeight", 38}, {"rise", 90},
                {"flatRadius", Num(shape.roadWidth / 2 + kFlatBeyond)}};
+  // The road hides the ground under it, out to the verges' edges.
+  Json covered = Json::array();
+  for (const auto& strip : RoadJoints(shape)) {
+    Json joints = Json::array();
+    for (const auto& [x, z, ax, az] : strip) joints.push_back(Json::array({Num(x - centre.x), Num(z - centre.z), Num(ax), Num(az)}));
+    covered.push_back(std::move(joints));
+  }
+  if (!covered.empty()) {
+    terrain["covered"] = std::move(covered);
+    terrain["coveredHalfWidth"] = Num(shape.roadWidth / 2 + road::kVergeWidth);
+    terrain["coveredHeight"] = Num(std::min({road::kVergeTop, road::kKerbTop, road::kAsphaltTop}));
+  }
   if (shape.freeArea) terrain["flatArea"] = Json::array({Num(shape.arenaHalf + 20), Num(shape.arenaHalf + 20)});
   else terrain["keepFlat"] = keep;
   Components(t).push_back(terrain);
