@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ca {
 
@@ -19,6 +20,13 @@ class AssetCache {
     auto made = make();
     slot = made;
     return made;
+  }
+  // Every asset someone still holds.
+  std::vector<std::shared_ptr<A>> live() const {
+    std::vector<std::shared_ptr<A>> held;
+    for (const auto& [key, slot] : entries_)
+      if (auto a = slot.lock()) held.push_back(std::move(a));
+    return held;
   }
 
  private:

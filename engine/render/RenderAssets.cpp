@@ -307,6 +307,8 @@ std::shared_ptr<Material> LoadMaterial(const std::string& name) {
   });
 }
 
+std::vector<std::shared_ptr<Material>> LiveMaterials() { return Cache<Material>().live(); }
+
 std::shared_ptr<Mesh> LoadMesh(const std::string& name) {
   return Cache<Mesh>().get(CacheKey(name), [&]() -> std::shared_ptr<Mesh> {
     if (!FindAssetFile("meshes", name, ".json").empty()) return FromJsonFile<Mesh>("mesh", "meshes", name, ParseMesh);

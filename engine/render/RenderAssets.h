@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/mesh/Mesh.h"
 #include "engine/render/AnimationClip.h"
@@ -24,6 +25,9 @@ namespace ca {
 namespace RenderAssets {
 std::shared_ptr<Texture> LoadTexture(const std::string& name);
 std::shared_ptr<Material> LoadMaterial(const std::string& name);
+// Every loaded material someone still holds: a scene's renderers and what its
+// behaviours keep to put on them later.
+std::vector<std::shared_ptr<Material>> LiveMaterials();
 std::shared_ptr<Mesh> LoadMesh(const std::string& name);
 std::shared_ptr<Sprite> LoadSprite(const std::string& name);
 std::shared_ptr<AnimationClip> LoadClip(const std::string& name);

@@ -15,7 +15,13 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "support/Display.h"
+#include "drive/AiCarController.h"
+#include "drive/CarDestruction.h"
+#include "race/CheckPoint.h"
+#include "track/ExplosionController.h"
 #include "vehicles/Autopilot.h"
+#include "vehicles/EnemySelfCreater.h"
+#include "vehicles/VehicleSpawner.h"
 
 using namespace ca;
 
@@ -61,6 +67,60 @@ TEST(RaceInAWindow, EveryShaderProgramIsCompiledAsTheRaceLoadsAndNoneInPlay) {
     engine.removeSystem(&renderer);
     Autopilot::engaged = false;
   }
+  MConstants::isGameStarted = MConstants::isGameOver = false;
+  Screen::width = 1280;
+  Screen::height = 720;
+}
+
+// What a race makes in play from the templates standing switched off in its
+// scene (a fresh player's car, every rival kind, loose parts of every car,
+// every explosion) and the green of a passed checkpoint draw with no program
+// compiled and no driver state drawn for the first time then.
+TEST(RaceInAWindow, WhatARaceSpawnsInPlayWasDrawnAsItLoaded) {
+  CA_SKIP_WITHOUT_DISPLAY();
+  MConstants::isGameStarted = MConstants::isGameOver = MConstants::isPlayerWin = false;
+  auto window = SdlWindow::Open({"race test", 320, 180, false, false});
+  ASSERT_TRUE(window);
+  gl::GlRenderer renderer(*window);
+  ASSERT_TRUE(renderer.ok());
+  renderer.setQuality(*RenderQuality::Named("high"));
+  Engine engine{Engine::Settings{CA_CONTENT_DIR}};
+  engine.addSystem(&renderer);
+  Autopilot::engaged = true;
+  Random::InitState(0);
+  RunChoice run{MConstants::GAME_MODES::LEVEL, 6, std::nullopt};
+  ASSERT_EQ(run.start(engine.scenes()), std::nullopt);
+  for (int i = 0; i < 30; ++i) {
+    if (GameObject* skip = GameObject::Find("HUD/MissionInfo/Skip"); skip && i == 5) Taps::Tap(*skip);
+    engine.runFrame(kFrame);
+  }
+  const int compiled = renderer.programsCompiled(), states = renderer.statesDrawn();
+  auto* spawner = GameObject::FindObjectOfType<VehicleSpawner>();
+  ASSERT_TRUE(spawner);
+  spawner->SpSpawn();
+  engine.runFrame(kFrame);
+  GameObject* player = spawner->player.get();
+  ASSERT_TRUE(player);
+  int rivals = 0;
+  for (EnemySelfCreater* creator : GameObject::FindObjectsOfType<EnemySelfCreater>(true))
+    for (const Ref<AiCarController>& kind : creator->eneyVehicle) {
+      if (!kind) continue;
+      GameObject* copy = GameObject::Instantiate(kind->gameObject(), player->transform().position() + Vector3{3.0f * ++rivals, 1, 0},
+                                                 player->transform().rotation());
+      copy->SetActive(true);
+    }
+  EXPECT_GT(rivals, 0);
+  for (int i = 0; i < 30; ++i) engine.runFrame(kFrame);
+  int broken = 0;
+  for (CarDestruction* car : GameObject::FindObjectsOfType<CarDestruction>()) car->BreakApart(), ++broken;
+  EXPECT_GT(broken, rivals);
+  for (ExplosionController* e : GameObject::FindObjectsOfType<ExplosionController>(true)) e->Explode();
+  for (CheckPoint* point : GameObject::FindObjectsOfType<CheckPoint>(true)) CheckPoint::PaintGreen(point->gameObject());
+  for (int i = 0; i < 120; ++i) engine.runFrame(kFrame);
+  EXPECT_EQ(renderer.programsCompiled(), compiled);
+  EXPECT_EQ(renderer.statesDrawn(), states);
+  engine.removeSystem(&renderer);
+  Autopilot::engaged = false;
   MConstants::isGameStarted = MConstants::isGameOver = false;
   Screen::width = 1280;
   Screen::height = 720;

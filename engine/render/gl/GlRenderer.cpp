@@ -225,6 +225,18 @@ unsigned GlRenderer::meshFeatures(const Material& m, bool lit, unsigned place) c
   return f;
 }
 
+uint32_t GlRenderer::drawState(unsigned features, const Material& m, bool particle) const {
+  unsigned blend = !m.blends() && !particle ? 0 : m.shader == Shader::ParticleAdditive ? 1 : 2;
+  unsigned offset = m.shader == Shader::VertexColorAlpha ? 1 : 0;
+  unsigned reads = 0;
+  if ((features & kMeshTextured) && m.mainTexture) {
+    reads = Reads(*m.mainTexture.get());
+    if (particle) reads &= kReadSizeBits;  // the sampler decides the rest
+  }
+  static_assert(kMeshFeatureCombinations <= 64);
+  return features | blend << 6 | offset << 8 | (particle ? 1u : 0u) << 9 | (offscreen_ ? 1u : 0u) << 10 | reads << 11;
+}
+
 void GlRenderer::useMeshProgram(unsigned features) {
   GlProgram& p = meshProgram(features);
   glUseProgram(p.id());
@@ -350,6 +362,7 @@ void GlRenderer::drawFrame(int width, int height) {
   int sh = std::max(1, static_cast<int>(std::lround(height * quality_.renderScale)));
   bool scaled = (sw != width || sh != height) && sceneTargetWidth_ != -1 && bindSceneTarget(sw, sh);
   if (!scaled) sw = width, sh = height;
+  offscreen_ = scaled || target != 0;
   stats_.sceneWidth = sw;
   stats_.sceneHeight = sh;
   glViewport(0, 0, sw, sh);
@@ -507,12 +520,19 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
     unsigned features;
     const Material* material;
     bool particle;
+    uint32_t state = 0;
     auto operator<=>(const Use&) const = default;
   };
   std::vector<Use> uses;
+  std::unordered_set<const Material*> seen;
   auto add = [&](const Material& m, bool lit, bool receivesShadows) {
+    seen.insert(&m);
     for (unsigned place = 0; place < kPlaces; ++place)
       if (receivesShadows || !(place & kInShadowReach)) uses.push_back({meshFeatures(m, lit, place), &m, false});
+  };
+  auto addParticle = [&](const Material& m) {
+    seen.insert(&m);
+    uses.push_back({meshFeatures(m, false, kParticlePlace), &m, true});
   };
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
   for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>(true)) {
@@ -520,11 +540,19 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
     add(m, m.shader == Shader::Lit, r->receiveShadows);
   }
   static const std::shared_ptr<Material> particleFallback = RenderAssets::LoadMaterial("Particle");
-  for (ParticleSystem* s : GameObject::FindObjectsOfType<ParticleSystem>(true)) {
-    const Material& m = s->material ? *s->material.get() : *particleFallback;
-    uses.push_back({meshFeatures(m, false, kParticlePlace), &m, true});
-  }
+  for (ParticleSystem* s : GameObject::FindObjectsOfType<ParticleSystem>(true))
+    addParticle(s->material ? *s->material.get() : *particleFallback);
   for (const StaticBatches::Batch& b : batches_.current()) add(*b.material, b.material->shader == Shader::Lit, b.receiveShadows);
+  // What the scene's behaviours hold to put on a piece later (a checkpoint
+  // turning green, say), wherever that piece may lie.
+  const std::vector<std::shared_ptr<Material>> live = RenderAssets::LiveMaterials();
+  for (const std::shared_ptr<Material>& m : live) {
+    if (seen.contains(m.get()) || m->shader == Shader::Sky) continue;
+    if (m->shader == Shader::Particle || m->shader == Shader::ParticleAdditive)
+      addParticle(*m);
+    else
+      add(*m, m->shader == Shader::Lit, true);
+  }
   std::sort(uses.begin(), uses.end());
   uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
   // Every program is started before the first is drawn with: where the
@@ -532,6 +560,13 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
   for (const Use& u : uses) meshProgram(u.features);
   const Material* sky = settings && settings->skybox && settings->skybox->shader == Shader::Sky ? settings->skybox.get() : nullptr;
   if (sky) skyProgram(skyFeatures(*sky));
+  // One draw for each state the driver builds code for (its textures are
+  // uploaded as their state is asked); states drawn before (an earlier scene) are not drawn again.
+  const size_t asked = uses.size();
+  for (Use& u : uses) u.state = drawState(u.features, *u.material, u.particle);
+  std::erase_if(uses, [&](const Use& u) { return statesDrawn_.contains(u.state); });
+  std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.state < b.state; });
+  uses.erase(std::unique(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.state == b.state; }), uses.end());
 
   // One triangle over the whole view, cut to a pixel; the frame's clear follows.
   glEnable(GL_SCISSOR_TEST);
@@ -564,6 +599,7 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
     glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, identity.data());
     glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
     glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    statesDrawn_.insert(u.state);
   }
   glBindSampler(0, 0);
   glBindVertexArray(0);
@@ -573,9 +609,9 @@ void GlRenderer::warmUp(const Camera& camera, int width, int height) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  Log::Info("render: " + std::to_string(uses.size()) + " program and material states drawn ahead of play (" +
-            std::to_string(programsCompiled_ - compiledBefore) + " programs compiled, " + std::to_string(std::lround(ms)) +
-            " ms)");
+  Log::Info("render: " + std::to_string(uses.size()) + " driver states drawn ahead of play for " + std::to_string(asked) +
+            " program and material uses (" + std::to_string(programsCompiled_ - compiledBefore) + " programs compiled, " +
+            std::to_string(std::lround(ms)) + " ms)");
 }
 
 void GlRenderer::drawScene(const Camera& camera, int width, int height) {
@@ -692,6 +728,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     if (it.material != current) {
       current = it.material;
       useMaterial(p, *current);
+      statesDrawn_.insert(drawState(program, *current, false));
     }
     glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, it.model.data());
     glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, it.normal.data());
@@ -764,6 +801,7 @@ void GlRenderer::drawParticles(const Camera& camera) {
     useMeshProgram(features);
     useMaterial(program, m);
     if (!m.blends()) setBlend(*fallback);  // billboards always blend at their edges
+    statesDrawn_.insert(drawState(features, m, true));
     glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, identity.data());
     glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
     glBindVertexArray(particleVao_);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -60,6 +61,10 @@ class GlRenderer final : public Renderer {
   // Shader programs compiled so far; after a scene's first frame it grows
   // only for what the scene made later (see warmUp).
   int programsCompiled() const { return programsCompiled_; }
+  // Program and material states drawn with so far, as far as the code the
+  // driver generates for a draw goes (see drawState); after a scene's first
+  // frame it grows only for what the scene made later (see warmUp).
+  int statesDrawn() const { return static_cast<int>(statesDrawn_.size()); }
 
   struct Stats {
     int drawn = 0;   // mesh renderers drawn
@@ -110,10 +115,12 @@ class GlRenderer final : public Renderer {
   // Whether this frame's surfaces can take the sun's shadow.
   bool shadowsWanted() const;
   // Draws every program and material state the scene's renderers and
-  // particles (switched off ones too) and its sky can draw with, once, into
+  // particles (switched off ones too: templates its behaviours copy in play),
+  // the materials its behaviours hold and its sky can draw with, once, into
   // one pixel of the bound target before it is cleared: the programs compile
   // and the driver builds its code for each state while the scene loads,
-  // not when a piece first comes near, leaves the haze or takes a shadow in play.
+  // not when a piece first comes near, leaves the haze, takes a shadow or is
+  // made in play. Uses of one driver state (see drawState) draw once.
   void warmUp(const Camera& camera, int width, int height);
   // Where a piece lies this frame, as far as its mesh program goes (bits of `place`).
   static constexpr unsigned kInShadowReach = 1;  // it takes shadows and one can fall on it
@@ -127,6 +134,13 @@ class GlRenderer final : public Renderer {
   // The mesh program a draw takes: the one choice, which drawScene makes for
   // each piece where it lies and warmUp for every place a material can be in.
   unsigned meshFeatures(const Material& m, bool lit, unsigned place) const;
+  // What the driver builds its code for when the mesh program `features`
+  // draws with material `m`: the program, the blend, the depth offset, how
+  // the texture is read (billboards through particleSampler_) and whether
+  // the target is the window's or one of ours (their pixels are laid out
+  // apart). Materials that differ only in colours or in which picture they
+  // show share one. Asking uploads the texture.
+  uint32_t drawState(unsigned features, const Material& m, bool particle) const;
   // Binds a valid mesh program, giving it the frame's values the first time in a frame.
   void useMeshProgram(unsigned features);
   void drawScene(const Camera& camera, int width, int height);
@@ -152,8 +166,10 @@ class GlRenderer final : public Renderer {
   MeshFrame meshFrame_;
   Fog fog_;
   bool shadowsOn_ = false;  // this frame
+  bool offscreen_ = false;  // this frame's 3D view is drawn into a framebuffer of ours
   bool warmUpDue_ = true;   // a scene was loaded or the quality changed
   int programsCompiled_ = 0;
+  std::unordered_set<uint32_t> statesDrawn_;
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint emptyVao_ = 0;
   GLuint cloudSampler_ = 0;     // the clouds' reads: one level, tiling

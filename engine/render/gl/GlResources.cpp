@@ -52,14 +52,18 @@ bool SoftwareRasteriser() {
 
 namespace {
 
-void ApplyAnisotropy() {
-  if (maxAnisotropy <= 1.0f) return;
+// Whether the bound texture now filters anisotropically.
+bool ApplyAnisotropy() {
+  if (maxAnisotropy <= 1.0f) return false;
   static const bool has = HardwareAnisotropy();
-  if (!has) return;
+  if (!has) return false;
   GLfloat limit = 1;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(maxAnisotropy, 1.0f, limit));
+  return limit > 1.0f;
 }
+
+bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 template <class R>
 R* Slot(const GpuSlot& slot) {
@@ -166,12 +170,21 @@ GLuint Upload(const Texture& texture) {
   bool repeat = texture.wrapMode == WrapMode::Repeat;
   static const bool software = SoftwareRasteriser();
   UploadSmallerLevels(texture.pixels().data(), texture.width(), texture.height());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : MinifyingFilter(texture, software));
+  GLint minify = point ? GL_NEAREST : MinifyingFilter(texture, software);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  if (!point) ApplyAnisotropy();
+  bool anisotropic = !point && ApplyAnisotropy();
+  g->reads = (point ? kReadPoint : 0) | (repeat ? kReadRepeat : 0) | (minify == GL_LINEAR_MIPMAP_NEAREST ? kReadNearestLevel : 0) |
+             (anisotropic ? kReadAnisotropic : 0) | (texture.width() == 1 && texture.height() == 1 ? kReadOneLevel : 0) |
+             (PowerOfTwo(texture.width()) ? kReadWidthPowerOfTwo : 0) | (PowerOfTwo(texture.height()) ? kReadHeightPowerOfTwo : 0);
   return g->name;
+}
+
+unsigned Reads(const Texture& texture) {
+  Upload(texture);
+  return Slot<GlTexture>(texture.gpu)->reads;
 }
 
 GLint MinifyingFilter(const Texture& texture, bool software) {

@@ -36,8 +36,20 @@ struct GlMesh : GpuResource {
 struct GlTexture : GpuResource {
   uint64_t epoch = 0;
   GLuint name = 0;
+  unsigned reads = 0;  // kRead* bits
   ~GlTexture() override;
 };
+
+// How a texture is read, as far as the code a driver generates for a draw
+// goes (the software rasteriser builds its code for each of these apart).
+inline constexpr unsigned kReadPoint = 1;            // nearest texel, no filtering
+inline constexpr unsigned kReadRepeat = 2;           // tiles (else clamped)
+inline constexpr unsigned kReadNearestLevel = 4;     // one mip level a pixel (else the blend of two)
+inline constexpr unsigned kReadAnisotropic = 8;
+inline constexpr unsigned kReadOneLevel = 16;        // 1 x 1: no smaller levels
+inline constexpr unsigned kReadWidthPowerOfTwo = 32;
+inline constexpr unsigned kReadHeightPowerOfTwo = 64;
+inline constexpr unsigned kReadSizeBits = kReadOneLevel | kReadWidthPowerOfTwo | kReadHeightPowerOfTwo;
 
 // Points the bound vertex array at the bound buffer laid out as meshes are:
 // position, normal, uv, colour (12 floats a vertex, attributes 0..3).
@@ -49,6 +61,8 @@ constexpr int kFloatsPerVertex = 12;
 const GlMesh* Upload(const Mesh& mesh);
 // The texture's GL name, uploaded when it changed.
 GLuint Upload(const Texture& texture);
+// How the texture is read (kRead* bits), uploaded when it changed.
+unsigned Reads(const Texture& texture);
 // How a texture is read where it is minified: the blend of the two nearest
 // mip levels, except on a software rasteriser for a picture whose nearest
 // level strays from that blend by no more than kUnseenMipStray levels of
