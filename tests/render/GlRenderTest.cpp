@@ -410,14 +410,14 @@ TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {
 TEST_F(GlRender, AShadowFadesOutAtTheEdgeOfTheViewsSquareOnBigTrianglesAsOnSmallOnes) {
   GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
   Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 20, 0};
+  cam->transform().setLocalPosition({0, 20, 0});
   cam->transform().setEulerAngles({30, 0, 0});
   cam->fieldOfView = 60;
   GameObject* wall = box("Lit/#ffffff", {0, 3, 150});
-  wall->transform().localScale = {0.5f, 6, 400};
+  wall->transform().setLocalScale({0.5f, 6, 400});
   addSun();
   GameObject* plane = GameObject::Create("Ground");
-  plane->transform().localScale = {30, 1, 30};
+  plane->transform().setLocalScale({30, 1, 30});
   auto* filter = plane->AddComponent<MeshFilter>();
   plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
 
