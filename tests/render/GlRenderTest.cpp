@@ -126,6 +126,16 @@ class GlRender : public ::testing::Test {
       o->SetActive(true);
     }
   }
+  // A sky blue overhead, white at the horizon and red below it, with no haze.
+  static std::shared_ptr<Material> blueWhiteRedSky() {
+    auto sky = std::make_shared<Material>();
+    sky->shader = Shader::Sky;
+    sky->color = {0, 0, 1, 1};
+    sky->horizonColor = {1, 1, 1, 1};
+    sky->groundColor = {1, 0, 0, 1};
+    GameObject::Create("Env")->AddComponent<RenderSettings>()->skybox = Asset<Material>("TestSky", sky);
+    return sky;
+  }
   // Standing 2 m over a wide green floor, looking along it (90° of view), in a
   // red haze of 0.01 a metre that does not thin with height.
   RenderSettings* hazyFloor() {
@@ -628,12 +638,7 @@ TEST_F(GlRender, TheSkyRunsFromTheHorizonUpToItsTopAndDownToItsGround) {
   Camera* cam = camera(Color::black());
   cam->transform().setEulerAngles({0, 0, 0});
   cam->fieldOfView = 90;
-  auto sky = std::make_shared<Material>();
-  sky->shader = Shader::Sky;
-  sky->color = {0, 0, 1, 1};
-  sky->horizonColor = {1, 1, 1, 1};
-  sky->groundColor = {1, 0, 0, 1};
-  GameObject::Create("Env")->AddComponent<RenderSettings>()->skybox = Asset<Material>("TestSky", sky);
+  blueWhiteRedSky();
   Rgb top = at(0.5f, 0.0f), middle = at(0.5f, 0.5f), bottom = at(0.5f, 1.0f);
   EXPECT_LT(top.r, 128) << "45° up is most of the way to the top colour";
   EXPECT_GT(top.b, 250);
@@ -641,6 +646,31 @@ TEST_F(GlRender, TheSkyRunsFromTheHorizonUpToItsTopAndDownToItsGround) {
   EXPECT_LT(bottom.b, 100) << "45° down is most of the way to the ground colour";
   EXPECT_LT(bottom.g, 100);
   ExpectNear(middle, {255, 255, 255}, 40);
+}
+
+// Turned, tilted up and rolled, the camera sees in each pixel the sky of that
+// pixel's own ray: up and down it, and out to the sides and corners of a wide
+// view, the colour is the gradient's at the ray's height over the horizon.
+TEST_F(GlRender, EachPixelShowsTheSkyOfItsOwnRay) {
+  Camera* cam = camera(Color::black());
+  cam->transform().setEulerAngles({-20, 30, 35});
+  cam->fieldOfView = 70;
+  std::shared_ptr<Material> sky = blueWhiteRedSky();
+  Vector3 eye = cam->transform().position();
+  int seen = 0;
+  for (float yaw = -60; yaw <= 120; yaw += 15)
+    for (float height = -35; height <= 75; height += 10) {  // not within 5° of the horizon, where the gradient is steep
+      Vector3 ray = Quaternion::Euler(-height, yaw, 0) * Vector3::forward();
+      Vector3 v = cam->WorldToViewportPoint(eye + ray * 100, 160.0f / 90.0f);
+      if (v.z <= 0 || v.x < 0.02f || v.x > 0.98f || v.y < 0.02f || v.y > 0.98f) continue;
+      ++seen;
+      bool up = ray.y >= 0;
+      float t = std::pow(std::fabs(ray.y), up ? 0.6f : 0.4f);
+      Color far = up ? sky->color : sky->groundColor;
+      auto level = [&](float h, float f) { return static_cast<int>(std::lround((h + (f - h) * t) * 255)); };
+      ExpectNear(at(v.x, 1 - v.y), {level(1, far.r), level(1, far.g), level(1, far.b)}, 8);
+    }
+  EXPECT_GT(seen, 20) << "rays all over the view";
 }
 
 // Looking 20° down over no ground at all: below the horizon the sky is its

@@ -200,11 +200,18 @@ void main() {}
 
 const char* const kSkyVertex = R"(
 // The corners of the screen, or of its part above the horizon, as a fan.
+// The view's ray through a point of the screen is linear in the point, so
+// the ray through each corner, interpolated, is the ray through each pixel
+// (the corners lie at w = 1): no pixel works it out.
 uniform vec2 uCorners[5];
-out vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec2 uTanHalf;
+out vec3 vRay;
 void main() {
   vec2 p = uCorners[gl_VertexID];
-  vNdc = p;
+  vRay = uForward + uRight * (p.x * uTanHalf.x) + uUp * (p.y * uTanHalf.y);
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
@@ -212,11 +219,7 @@ void main() {
 // TEXTURE: a picture round the view instead of the gradient; CLOUDS: a layer
 // of clouds; FOG: the haze at the horizon (see SkyDefines).
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform vec3 uForward;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec2 uTanHalf;
+in vec3 vRay;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
@@ -227,7 +230,7 @@ uniform vec3 uFog;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 dir = normalize(uForward + uRight * (vNdc.x * uTanHalf.x) + uUp * (vNdc.y * uTanHalf.y));
+  vec3 dir = normalize(vRay);
 #ifdef TEXTURE
   vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
   vec4 c = uTop * texture(uTexture, uv);
