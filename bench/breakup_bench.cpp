@@ -40,8 +40,8 @@ CarController* MakeBreakableCar(bool partsLeave) {
   for (int i = 0; i < 8; ++i) {
     auto* part = GameObject::Create("Panel");
     part->transform().SetParent(&car->transform(), false);
-    part->transform().localPosition = {i % 2 ? 0.7f : -0.7f, 1.0f, -1.5f + (i / 2) * 1.0f};
-    part->AddComponent<BoxCollider>()->size = {0.4f, 0.3f, 0.8f};
+    part->transform().setLocalPosition({i % 2 ? 0.7f : -0.7f, 1.0f, -1.5f + (i / 2) * 1.0f});
+    part->AddComponent<BoxCollider>()->setSize({0.4f, 0.3f, 0.8f});
     d->parts.emplace_back(part);
   }
   car->input = CarInput{.throttle = 0.6f, .steer = 0.4f};
@@ -60,8 +60,8 @@ void BM_TenMinutesOfBreakUps(benchmark::State& state, Ending ending) {
   for (auto _ : state) {
     Engine engine;
     auto* floor = GameObject::Create("Floor");
-    floor->transform().localPosition = {0, -0.5f, 0};
-    floor->AddComponent<BoxCollider>()->size = {2000, 1, 2000};
+    floor->transform().setLocalPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->setSize({2000, 1, 2000});
     CarController* car = MakeBreakableCar(partsLeave);
     std::vector<double> minute(kMinutes, 0);
     for (int second = 0; second < kMinutes * 60; ++second) {
@@ -76,11 +76,11 @@ void BM_TenMinutesOfBreakUps(benchmark::State& state, Ending ending) {
         if (ending.wrecksStay) {
           // The wreck stays where it broke; a fresh car drives its circles on ground of its own.
           int spot = second / kBreakEvery;
-          car->transform().localPosition = {-900.0f + static_cast<float>(spot % 12) * 150, 0.5f, -900.0f + static_cast<float>(spot / 12) * 150};
+          car->transform().setLocalPosition({-900.0f + static_cast<float>(spot % 12) * 150, 0.5f, -900.0f + static_cast<float>(spot / 12) * 150});
         } else {
           // The wreck goes out of play; a fresh car takes over where it stood.
           wreck->SetActive(false);
-          car->transform().localPosition = at + Vector3{0, 0.5f, 8};
+          car->transform().setLocalPosition(at + Vector3{0, 0.5f, 8});
         }
       }
       minute[second / 60] += CpuSeconds() - start;

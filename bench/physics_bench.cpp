@@ -76,7 +76,7 @@ class Mover final : public Behaviour {
  public:
   int index = 0;
   void FixedUpdate() override {
-    transform().localPosition.x = MoverX(index, Time::fixedTime);
+    transform().setLocalPosition({MoverX(index, Time::fixedTime), transform().localPosition().y, transform().localPosition().z});
   }
 };
 
@@ -108,28 +108,28 @@ void BuildEngineWorld(int cars) {
   ground->AddComponent<MeshCollider>()->sharedMesh = Asset<Mesh>("course", mesh);
   for (int i = 0; i < 30; ++i) {
     auto* box = GameObject::Create("Box");
-    box->transform().localPosition = BoxPlace(i);
-    box->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    box->transform().setLocalPosition(BoxPlace(i));
+    box->AddComponent<BoxCollider>()->setSize({2, 2, 2});
   }
   for (int i = 0; i < 10; ++i) {
     auto* mover = GameObject::Create("Mover");
-    mover->transform().localPosition = MoverPlace(i);
-    mover->AddComponent<BoxCollider>()->size = {3, 3, 3};
+    mover->transform().setLocalPosition(MoverPlace(i));
+    mover->AddComponent<BoxCollider>()->setSize({3, 3, 3});
     mover->AddComponent<Rigidbody>()->isKinematic = true;
     mover->AddComponent<Mover>()->index = i;
   }
   for (int i = 0; i < 20; ++i) {
     auto* zone = GameObject::Create("Zone");
-    zone->transform().localPosition = TriggerPlace(i);
+    zone->transform().setLocalPosition(TriggerPlace(i));
     auto* box = zone->AddComponent<BoxCollider>();
-    box->size = {30, 4, 30};
-    box->isTrigger = true;
+    box->setSize({30, 4, 30});
+    box->setIsTrigger(true);
   }
   auto* path = GameObject::Create("Path")->AddComponent<WaypointsContainer>();
   for (Vector3 p : {Vector3{-100, 0, 0}, Vector3{-100, 0, 300}, Vector3{100, 0, 300}, Vector3{100, 0, 0}}) {
     auto* w = GameObject::Create("Point");
     w->transform().SetParent(&path->transform(), false);
-    w->transform().localPosition = p;
+    w->transform().setLocalPosition(p);
   }
   for (int i = 0; i < cars; ++i) MakeCar(i, path);
 }

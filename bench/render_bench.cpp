@@ -96,8 +96,8 @@ void BM_TwoThousandObjectsFrame(benchmark::State& state) {
   const char* materials[] = {"Lit/#c04040", "Lit/#40c040", "Lit/#4040c0", "Lit/#c0c040"};
   for (int i = 0; i < 2000; ++i) {
     ca::GameObject* o = ca::GameObject::Create("Crate");
-    o->transform().localPosition = {(static_cast<float>(i % 50) - 24.5f) * 1.1f, (static_cast<float>(i / 50) - 19.5f) * 1.1f, 30.0f};
-    o->transform().localScale = {0.8f, 0.8f, 0.8f};
+    o->transform().setLocalPosition({(static_cast<float>(i % 50) - 24.5f) * 1.1f, (static_cast<float>(i / 50) - 19.5f) * 1.1f, 30.0f});
+    o->transform().setLocalScale({0.8f, 0.8f, 0.8f});
     o->AddComponent<ca::MeshFilter>()->mesh = cube;
     o->AddComponent<ca::MeshRenderer>()->material = ca::AssetLoader<ca::Material>::Load(materials[i % 4]);
   }

@@ -35,7 +35,7 @@ void CarDestruction::BreakApart() {
     // A root copy: nothing of it belongs to the car's body.
     GameObject* loose = GameObject::Instantiate(*part, t.position(), t.rotation());
     loose->name = part->name + " (loose)";
-    loose->transform().localScale = t.lossyScale();
+    loose->transform().setLocalScale(t.lossyScale());
     // A wheel's model goes where its wheel is every frame: the copy flies on
     // its own, and the wheel it showed leaves the car with it.
     for (WheelModel* model : loose->GetComponentsInChildren<WheelModel>(true)) model->setEnabled(false);
@@ -44,7 +44,7 @@ void CarDestruction::BreakApart() {
         wheel->setEnabled(false);
         lostWheels_.emplace_back(wheel);
       }
-    if (!loose->GetComponentInChildren<Collider>()) loose->AddComponent<BoxCollider>()->size = partSize;
+    if (!loose->GetComponentInChildren<Collider>()) loose->AddComponent<BoxCollider>()->setSize(partSize);
     Rigidbody* body = loose->GetComponent<Rigidbody>();
     if (!body) body = loose->AddComponent<Rigidbody>();
     body->mass = partMass;

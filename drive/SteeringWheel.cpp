@@ -37,7 +37,7 @@ void SteeringWheel::OnDrag(const PointerEvent& e) {
 
 void SteeringWheel::Update() {
   if (!held_) angle = Mathf::MoveTowards(angle, 0.0f, returnSpeed * Time::deltaTime);
-  transform().localRotation = Quaternion::AngleAxis(-angle, Vector3::forward());
+  transform().setLocalRotation(Quaternion::AngleAxis(-angle, Vector3::forward()));
 }
 
 void SteeringWheel::OnDisable() {

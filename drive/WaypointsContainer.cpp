@@ -20,7 +20,7 @@ bool WaypointsContainer::placedAsBefore() const {
     if (children.size() != children_.size()) return false;
     for (size_t i = 0; i < children.size(); ++i)
       if (children[i] != children_[i].first ||
-          std::memcmp(&children[i]->localPosition, &children_[i].second, sizeof(Vector3)) != 0)
+          std::memcmp(&children[i]->localPosition(), &children_[i].second, sizeof(Vector3)) != 0)
         return false;
     return true;
   }
@@ -38,7 +38,7 @@ void WaypointsContainer::recordPlacement() const {
   listedPlacedBy_.clear();
   if (waypoints.empty()) {
     container_.record(transform(), nullptr);
-    for (const Transform* child : transform().children()) children_.emplace_back(child, child->localPosition);
+    for (const Transform* child : transform().children()) children_.emplace_back(child, child->localPosition());
     return;
   }
   for (const Ref<GameObject>& w : waypoints) {

@@ -10,7 +10,7 @@ CA_REGISTER_COMPONENT(ScaleSample)
 void ScaleSample::DeclareSchema(SchemaBuilder<ScaleSample>&) {}
 
 void ScaleSample::OnEnable() {
-  Vector3 scale = transform().localScale;
+  Vector3 scale = transform().localScale();
   Tween::ScaleFrom(gameObject(), {0, 0, scale.z}, Seconds, EaseType::easeInOutExpo);
 }
 

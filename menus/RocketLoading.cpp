@@ -12,7 +12,7 @@ void RocketLoading::DeclareSchema(SchemaBuilder<RocketLoading>& s) { s.field("is
 
 void RocketLoading::OnEnable() {
   if (isLoaded) {
-    transform().localPosition.z = 0.74f;
+    transform().setLocalPosition({transform().localPosition().x, transform().localPosition().y, 0.74f});
     return;
   }
   if (Animation* animation = GetComponent<Animation>()) animation->Play("Rocket Loading");

@@ -19,7 +19,7 @@ void Rotator::Update() {
   _Time += Time::deltaTime;
   // A zero period would divide by zero: the sign then hangs still.
   float phase = _Period != 0 ? _Time / _Period : 0;
-  transform().localRotation = Quaternion::Euler(0, 0, std::sin(phase) * _Angle);
+  transform().setLocalRotation(Quaternion::Euler(0, 0, std::sin(phase) * _Angle));
 }
 
 }  // namespace ca

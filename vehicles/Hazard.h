@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 
@@ -13,9 +14,19 @@ class GameObject;
 // its move.
 class Hazard {
  public:
-  virtual ~Hazard() = default;
+  virtual ~Hazard();
   virtual GameObject& hazardObject() = 0;
   virtual std::optional<Vector3> farthestReach() const { return std::nullopt; }
+
+  // The hazards whose objects are active in the scene: those a search of the
+  // scene finds, in another order, without the search.
+  static std::vector<Hazard*> InTheScene();
+
+ protected:
+  // Every hazard is listed while it exists, its object active or not.
+  Hazard();
+  Hazard(const Hazard&);
+  Hazard& operator=(const Hazard&) { return *this; }
 };
 
 }  // namespace ca

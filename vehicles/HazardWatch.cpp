@@ -44,7 +44,7 @@ float TimeToCover(float distance, float speed) {
 
 void HazardWatch::refresh(Vector3 car) {
   std::vector<Part> next;
-  for (Hazard* hazard : GameObject::FindObjectsOfType<Hazard>()) {
+  for (Hazard* hazard : Hazard::InTheScene()) {
     auto* hit = dynamic_cast<Component*>(hazard);
     if (!hit || Flat(hazard->hazardObject().transform().position() - car) > WatchRange) continue;
     auto known = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.hit.get() == hit; });

@@ -34,7 +34,7 @@ void SmokeIntanition::Awake() {
       return;
     }
     copy->transform().SetParent(&wheel->transform());
-    copy->transform().localPosition = Vector3::zero();
+    copy->transform().setLocalPosition(Vector3::zero());
     // A template may stand switched off in the car; its copies are live effects.
     copy->SetActive(true);
     smoke->Stop();

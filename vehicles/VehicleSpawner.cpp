@@ -255,7 +255,7 @@ void VehicleSpawner::resetToStartPoint() {
   car->transform().setRotation(reset->transform().rotation());
   car->transform().setPosition(reset->transform().position() + Vector3{0, ResetHeight, 0});
   if (Trailer* trailer = car->GetComponentInChildren<Trailer>()) {
-    trailer->transform().localRotation = Quaternion::identity();
+    trailer->transform().setLocalRotation(Quaternion::identity());
     if (Rigidbody* body = trailer->GetComponent<Rigidbody>()) body->setVelocity(Vector3::zero());
   }
 }

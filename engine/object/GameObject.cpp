@@ -46,6 +46,12 @@ void GameObject::refreshHierarchyActive(bool parentActive) {
   for (Transform* c : transform_->children()) c->gameObject().refreshHierarchyActive(activeInHierarchy_);
 }
 
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  transform_->objectChanged();
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -67,6 +73,7 @@ void GameObject::reparent(Transform* newParent) {
     transform_->detach();
   else
     e.rootRemoved(*this);
+  ++Transform::parentChanges_;
   if (newParent) {
     transform_->parent_ = newParent;
     newParent->children_.push_back(transform_);
@@ -162,7 +169,7 @@ GameObject* GameObject::cloneTree(ObjectStore& e, const GameObject& from, int sc
                                   std::vector<std::pair<Component*, const Component*>>& pairs) {
   GameObject* to = e.newObject(from.name, scene, false);
   to->tag = from.tag;
-  to->layer = from.layer;
+  to->layer_ = from.layer_;
   table.add(from, *to);
   table.add(from.transform(), to->transform());
   pairs.emplace_back(&to->transform(), &from.transform());
@@ -237,6 +244,7 @@ void GameObject::adoptSilently(std::unique_ptr<Component> component) {
 
 void GameObject::attachChildSilently(GameObject& parent) {
   transform_->parent_ = &parent.transform();
+  ++Transform::parentChanges_;
   parent.transform_->children_.push_back(transform_);
 }
 

@@ -22,7 +22,8 @@ class GameObject final : public Object {
  public:
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  int layer() const { return layer_; }
+  void setLayer(int layer);
 
   // A new, active, empty object at the root of the active scene.
   static GameObject* Create(std::string name);
@@ -149,6 +150,7 @@ class GameObject final : public Object {
   static void forEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit);
 
   Transform* transform_ = nullptr;
+  int layer_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t componentsVersion_ = 0;
   bool activeSelf_ = true;

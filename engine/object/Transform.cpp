@@ -9,9 +9,19 @@ namespace ca {
 CA_REGISTER_COMPONENT(Transform)
 
 void Transform::DeclareSchema(SchemaBuilder<Transform>& s) {
-  s.field("localPosition", &Transform::localPosition)
-      .field("localRotation", &Transform::localRotation)
-      .field("localScale", &Transform::localScale);
+  s.field("localPosition", &Transform::localPosition_)
+      .field("localRotation", &Transform::localRotation_)
+      .field("localScale", &Transform::localScale_);
+}
+
+Transform::~Transform() {
+  if (watcher_) tellWatcher();
+}
+
+void Transform::tellWatcher() {
+  TransformWatcher* watcher = watcher_;
+  unwatch();
+  watcher->transformChanged(watchId_);
 }
 
 void Transform::detach() {
@@ -19,6 +29,7 @@ void Transform::detach() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  ++parentChanges_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -33,7 +44,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     setRotation(worldRot);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    setLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
 }
 
@@ -73,19 +84,19 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(Vector3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  setLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::setRotation(Quaternion world) {
-  localRotation = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+  setLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
@@ -94,19 +105,19 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localPosition + localRotation * Vector3::Scale(localScale, local);
+  Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vector3 r = Quaternion::Inverse(localRotation) * (p - localPosition);
+  Vector3 r = Quaternion::Inverse(localRotation_) * (p - localPosition_);
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {div(r.x, localScale.x), div(r.y, localScale.y), div(r.z, localScale.z)};
+  return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -9,13 +11,39 @@
 
 namespace ca {
 
+// Hears once that a transform it watches changed: its local pose, its
+// object's layer or the settings of a component that tells its transform
+// (a collider's), or its end. The watch is over once heard; to hear of the
+// next change the watcher watches again.
+class TransformWatcher {
+ public:
+  virtual void transformChanged(uint32_t watchId) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale relative to the parent; every game object has exactly one.
 class Transform final : public Component {
   CA_COMPONENT(Transform)
  public:
-  Vector3 localPosition;
-  Quaternion localRotation;
-  Vector3 localScale = Vector3::one();
+  ~Transform() override;
+
+  const Vector3& localPosition() const { return localPosition_; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  const Vector3& localScale() const { return localScale_; }
+  void setLocalPosition(Vector3 p) {
+    if (watchKinds_ & kWatchPose) [[unlikely]] poseWritten(p, localPosition_);
+    localPosition_ = p;
+  }
+  void setLocalRotation(Quaternion q) {
+    if (watchKinds_ & kWatchPose) [[unlikely]] poseWritten(q, localRotation_);
+    localRotation_ = q;
+  }
+  void setLocalScale(Vector3 s) {
+    if (watchKinds_ & kWatchPose) [[unlikely]] poseWritten(s, localScale_);
+    localScale_ = s;
+  }
 
   Transform* parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world pose is kept, otherwise the local pose.
@@ -35,8 +63,8 @@ class Transform final : public Component {
   void setRotation(Quaternion world);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vector3 e) { setRotation(Quaternion::Euler(e)); }
-  Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
-  void setLocalEulerAngles(Vector3 e) { localRotation = Quaternion::Euler(e); }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::Euler(e)); }
   void SetPositionAndRotation(Vector3 p, Quaternion r);
   Vector3 lossyScale() const;
 
@@ -50,15 +78,56 @@ class Transform final : public Component {
   Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 
   void Translate(Vector3 worldDelta) { setPosition(position() + worldDelta); }
-  void Rotate(Vector3 eulerDegrees) { localRotation = localRotation * Quaternion::Euler(eulerDegrees); }
+  void Rotate(Vector3 eulerDegrees) { setLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
   void LookAt(Vector3 worldTarget, Vector3 up = Vector3::up());
+
+  // --- watching ---
+  enum WatchKind : uint8_t {
+    kWatchPose = 1,    // a write that changes the local pose
+    kWatchObject = 2,  // the object's layer, or settings of a component that tells (objectChanged)
+  };
+  // One watcher at a time: `watcher` hears `watchId` at the first change of
+  // `kinds` (and at the transform's end), and the watch is over.
+  void watch(TransformWatcher& watcher, uint32_t watchId, uint8_t kinds) {
+    watcher_ = &watcher;
+    watchId_ = watchId;
+    watchKinds_ = kinds;
+  }
+  void unwatch() {
+    watcher_ = nullptr;
+    watchKinds_ = 0;
+  }
+  const TransformWatcher* watcher() const { return watcher_; }
+  uint32_t watchId() const { return watchId_; }
+  // Tells the watcher that something of the object it may watch changed.
+  void objectChanged() {
+    if (watchKinds_ & kWatchObject) tellWatcher();
+  }
+  // Counts every change of any transform's parent, for a watcher that keeps
+  // chains of parents: while it reads the same, every chain is as it was.
+  static uint64_t parentChanges() { return parentChanges_; }
 
  private:
   friend class GameObject;
   friend class ObjectStore;
+  friend class SceneBuilder;  // reads a new object's pose straight in
   void detach();
+  // Bit for bit: the same value with the other sign of zero is a change too.
+  template <class T>
+  void poseWritten(const T& to, const T& from) {
+    if (std::memcmp(&to, &from, sizeof to) != 0) tellWatcher();
+  }
+  void tellWatcher();
+
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  TransformWatcher* watcher_ = nullptr;
+  uint32_t watchId_ = 0;
+  uint8_t watchKinds_ = 0;
+  static inline uint64_t parentChanges_ = 0;
 };
 
 }  // namespace ca

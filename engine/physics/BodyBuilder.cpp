@@ -86,13 +86,13 @@ void BodyBuilder::flush() {
 
 void BodyBuilder::attach(Collider& c) {
   Rigidbody* host = NearestBody(c.transform());
-  bool placed = c.physics().object || c.physics().childIndex >= 0 || (host && !c.isTrigger && host->physics().dirty);
+  bool placed = c.physics().object || c.physics().childIndex >= 0 || (host && !c.isTrigger() && host->physics().dirty);
   size_t chain = ParentChainKey(c.transform());
   if (host == c.physics().host && placed && chain == c.physics().chainKey) return;
   detach(c);
   c.physics().host = host;
   c.physics().chainKey = chain;
-  if (host && !c.isTrigger)
+  if (host && !c.isTrigger())
     world_.markDirty(*host);  // joins the compound when the body is rebuilt
   else
     buildStandalone(c);
@@ -110,21 +110,21 @@ void BodyBuilder::buildStandalone(Collider& c) {
   c.shapePlacement(pose, p, q);
   o->setWorldTransform(ToBt(p, q));
   int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o->setCollisionFlags(flags);
-  o->setFriction(c.friction);
-  o->setRestitution(c.bounciness);
+  o->setFriction(c.friction());
+  o->setRestitution(c.bounciness());
   // A trigger carried by a body is tested while it moves; static ones wait for movers.
   o->forceActivationState(c.physics().host ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o->setUserPointer(&c);
-  o->setUserIndex((c.isTrigger ? PhysicsWorld::kTrigger : 0) | (c.physics().host ? PhysicsWorld::kHasBody : 0));
-  o->setUserIndex2(c.gameObject().layer);
+  o->setUserIndex((c.isTrigger() ? PhysicsWorld::kTrigger : 0) | (c.physics().host ? PhysicsWorld::kHasBody : 0));
+  o->setUserIndex2(c.gameObject().layer());
   c.physics().objectHasBody = c.physics().host != nullptr;
-  c.physics().objectLayer = c.gameObject().layer;
+  c.physics().objectLayer = c.gameObject().layer();
   bullet().addCollisionObject(o.get());
   c.physics().object = std::move(o);
   c.physics().lastPose = pose;
-  c.physics().lastCenter = c.center;
+  c.physics().lastCenter = c.center();
 }
 
 void BodyBuilder::build(Rigidbody& b) {
@@ -161,7 +161,7 @@ std::vector<BodyBuilder::Part> BodyBuilder::shapeParts(Rigidbody& b, const Pose&
   Rigidbody::Physics& p = b.physics();
   p.children.clear();
   for (Collider* c : registry_.colliders)
-    if (c->physics().host == &b && !c->isTrigger) p.children.push_back(c);
+    if (c->physics().host == &b && !c->isTrigger()) p.children.push_back(c);
   std::vector<Part> parts;
   for (Collider* c : p.children) {
     Pose rel = PoseRelativeTo(c->transform(), b.transform());
@@ -170,7 +170,7 @@ std::vector<BodyBuilder::Part> BodyBuilder::shapeParts(Rigidbody& b, const Pose&
     c->physics().keySeen.valid = false;
     c->physics().shape = c->makeShape(in.scale);
     c->physics().lastPose = rel;
-    c->physics().lastCenter = c->center;
+    c->physics().lastCenter = c->center();
     Part part;
     c->shapePlacement(in, part.position, part.rotation);
     part.volume = c->volume(in.scale);
@@ -245,8 +245,8 @@ void BodyBuilder::makeBody(Rigidbody& b, const Pose& pose, btCollisionShape* sha
                                                 b.isKinematic ? btVector3(0, 0, 0) : inertia);
   float friction = 0, bounce = 0;
   for (Collider* c : p.children) {
-    friction += c->friction / p.children.size();
-    bounce += c->bounciness / p.children.size();
+    friction += c->friction() / p.children.size();
+    bounce += c->bounciness() / p.children.size();
   }
   info.m_friction = p.children.empty() ? 0.6f : friction;
   info.m_restitution = bounce;
@@ -273,8 +273,8 @@ void BodyBuilder::makeBody(Rigidbody& b, const Pose& pose, btCollisionShape* sha
   }
   body.setUserPointer(&b);
   body.setUserIndex(PhysicsWorld::kHasBody | PhysicsWorld::kCompound | (b.isKinematic ? 0 : PhysicsWorld::kDynamic));
-  body.setUserIndex2(b.gameObject().layer);
-  p.bodyLayer = b.gameObject().layer;
+  body.setUserIndex2(b.gameObject().layer());
+  p.bodyLayer = b.gameObject().layer();
   b.applyLocks();
   bullet().addRigidBody(&body);
   if (!b.useGravity) body.setGravity(btVector3(0, 0, 0));

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numeric>
+#include <span>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -36,7 +39,7 @@ bool Finite(const btRigidBody& b) {
 // loads for the next bodies are under way while this one is worked on.
 void PrefetchBody(const Rigidbody& rb) {
   __builtin_prefetch(&rb.physics().writtenPose);
-  __builtin_prefetch(&rb.transform().localPosition);
+  __builtin_prefetch(&rb.transform().localPosition());
   if (const btRigidBody* body = rb.physics().body.get()) {
     __builtin_prefetch(&body->getWorldTransform());
     __builtin_prefetch(&body->getLinearVelocity());
@@ -47,6 +50,8 @@ void PrefetchBody(const Rigidbody& rb) {
 
 BodySync::BodySync(PhysicsWorld& world, PhysicsRegistry& registry, BodyBuilder& builder)
     : world_(world), registry_(registry), builder_(builder) {}
+
+BodySync::~BodySync() { unwatchAll(); }
 
 btDiscreteDynamicsWorld& BodySync::bullet() { return world_.bullet(); }
 
@@ -92,7 +97,7 @@ void BodySync::syncBodies(float dt) {
       world_.markDirty(*rb);
       continue;
     }
-    refreshLayer(body, rb->physics().bodyLayer, rb->gameObject().layer);
+    refreshLayer(body, rb->physics().bodyLayer, rb->gameObject().layer());
     // Only a body whose transform was set is placed from it.
     auto placed = [&] { return ToBt(pose.position + pose.rotation * rb->physics().comOffset, pose.rotation); };
     if (rb->physics().builtKinematic) {
@@ -136,33 +141,118 @@ void BodySync::syncBodies(float dt) {
 }
 
 // Static colliders that moved, and children that moved in their bodies.
-// Most stand still: a collider whose last step found nothing to do is
-// skipped while its settled record holds; otherwise its pose is worked out
-// again only once something that places it changed, and then the same
-// parents are the same chain.
+// Most stand still: a collider whose check found nothing to do rests, and is
+// not visited again until a write reaches what it depends on (a transform
+// that places it, its object's layer, its settings: its transforms tell the
+// sync), anything in the world is built or taken apart, or any transform
+// changes its parent. Otherwise its pose is worked out again only once
+// something that places it changed, and then the same parents are the same
+// chain.
 void BodySync::syncColliders() {
-  constexpr size_t kAhead = 4;  // records whose loads are asked for ahead of their check
-  // A record kept for another collider (the list changed) does not hold for this one.
-  settled_.resize(registry_.colliders.size());
-  for (size_t i = 0; i < registry_.colliders.size(); ++i) {
+  const size_t count = registry_.colliders.size();
+  // Watches kept for colliders woken since grow the lists; past a bound they are made afresh.
+  if (restGeneration_ != registry_.generation || restParents_ != Transform::parentChanges() || resting_.size() != count ||
+      watchedEntries_ > 4 * count + 64)
+    wakeAll();
+  // The woken ones join those that never came to rest, in the colliders' order.
+  std::sort(woken_.begin(), woken_.end());
+  checking_.clear();
+  std::set_union(unrested_.begin(), unrested_.end(), woken_.begin(), woken_.end(), std::back_inserter(checking_));
+  woken_.clear();
+  unrested_.clear();
+  for (uint32_t i : checking_) {
     Collider* c = registry_.colliders[i];
-    SettledCollider& settled = settled_[i];
-    if (i + kAhead < settled_.size()) settled_[i + kAhead].prefetch(registry_.generation);
-    if (settled.holds(*c, registry_.generation)) continue;
-    settled.forget();  // until the full check finds nothing to do again
     Collider::Physics& ph = c->physics();
     const Transform* stop = ph.object || !ph.host ? nullptr : &ph.host->transform();
     bool placedAsBefore = ph.placedChainKey == ph.chainKey && ph.placedBy.same(c->transform(), stop);
     if (!placedAsBefore && ParentChainKey(c->transform()) != ph.chainKey) {
       registry_.structureDirty = true;  // re-parented: attach again
+      unrested_.push_back(i);
       continue;
     }
-    if (ph.object) {
-      if (updateStandalone(*c, placedAsBefore)) settled.record(*c, stop, nullptr, registry_.generation);
-    } else if (ph.childIndex >= 0 && ph.host) {
-      if (updateChild(*c, placedAsBefore)) settled.record(*c, stop, &ph.host->physics().writtenPose.scale, registry_.generation);
-    }
+    bool settled = false;
+    if (ph.object)
+      settled = updateStandalone(*c, placedAsBefore);
+    else if (ph.childIndex >= 0 && ph.host)
+      settled = updateChild(*c, placedAsBefore);
+    if (settled && rest(i, *c, stop))
+      resting_[i] = 1;
+    else
+      unrested_.push_back(i);
   }
+}
+
+// Watches what `c` depends on: its own transform for its object and
+// settings, and each transform below `stop` (null: the world) for its pose.
+// A collider whose shape has settings that do not tell cannot rest.
+bool BodySync::rest(uint32_t index, const Collider& c, const Transform* stop) {
+  std::span<const std::byte> shape;
+  if (!c.watchedShape(shape)) return false;
+  bool below = true;
+  for (Transform* at = &c.transform(); at; at = at->parent()) {
+    below = below && at != stop;
+    uint8_t kinds = (at == &c.transform() ? Transform::kWatchObject : 0) | (below ? Transform::kWatchPose : 0);
+    if (kinds && !watch(*at, index, kinds)) return false;
+    if (!below) break;
+  }
+  return true;
+}
+
+bool BodySync::watch(Transform& t, uint32_t index, uint8_t kinds) {
+  if (t.watcher() && t.watcher() != this) return false;
+  if (!t.watcher()) {
+    uint32_t id;
+    if (freeWatches_.empty()) {
+      id = static_cast<uint32_t>(watches_.size());
+      watches_.emplace_back();
+    } else {
+      id = freeWatches_.back();
+      freeWatches_.pop_back();
+    }
+    watches_[id].transform = &t;
+    watches_[id].kinds = 0;
+    t.watch(*this, id, 0);
+  }
+  Watch& w = watches_[t.watchId()];
+  w.colliders.push_back(index);
+  ++watchedEntries_;
+  if ((w.kinds | kinds) != w.kinds) {
+    w.kinds |= kinds;
+    t.watch(*this, t.watchId(), w.kinds);
+  }
+  return true;
+}
+
+void BodySync::transformChanged(uint32_t watchId) {
+  Watch& w = watches_[watchId];
+  for (uint32_t i : w.colliders)
+    if (i < resting_.size() && resting_[i]) {
+      resting_[i] = 0;
+      woken_.push_back(i);
+    }
+  watchedEntries_ -= w.colliders.size();
+  w.colliders.clear();
+  w.transform = nullptr;
+  freeWatches_.push_back(watchId);
+}
+
+// Every collider is checked at the next sync, each watch ends.
+void BodySync::wakeAll() {
+  unwatchAll();
+  resting_.assign(registry_.colliders.size(), 0);
+  unrested_.resize(registry_.colliders.size());
+  std::iota(unrested_.begin(), unrested_.end(), 0u);
+  woken_.clear();
+  restGeneration_ = registry_.generation;
+  restParents_ = Transform::parentChanges();
+}
+
+void BodySync::unwatchAll() {
+  for (Watch& w : watches_)
+    if (w.transform) w.transform->unwatch();
+  watches_.clear();
+  freeWatches_.clear();
+  watchedEntries_ = 0;
 }
 
 bool BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
@@ -178,15 +268,15 @@ bool BodySync::updateStandalone(Collider& c, bool placedAsBefore) {
     registry_.structureDirty = true;
     return false;
   }
-  refreshLayer(*ph.object, ph.objectLayer, c.gameObject().layer);
-  if (pose == c.physics().lastPose && c.center == c.physics().lastCenter) return true;
+  refreshLayer(*ph.object, ph.objectLayer, c.gameObject().layer());
+  if (pose == c.physics().lastPose && c.center() == c.physics().lastCenter) return true;
   Vector3 p;
   Quaternion q;
   c.shapePlacement(pose, p, q);
   c.physics().object->setWorldTransform(ToBt(p, q));
   bullet().updateSingleAabb(c.physics().object.get());
   c.physics().lastPose = pose;
-  c.physics().lastCenter = c.center;
+  c.physics().lastCenter = c.center();
   return false;
 }
 
@@ -204,13 +294,13 @@ bool BodySync::updateChild(Collider& c, bool placedAsBefore) {
     world_.markDirty(b);
     return false;
   }
-  if ((rel == c.physics().lastPose && c.center == c.physics().lastCenter) || !b.physics().compound) return true;
+  if ((rel == c.physics().lastPose && c.center() == c.physics().lastCenter) || !b.physics().compound) return true;
   Vector3 p;
   Quaternion q;
   c.shapePlacement(in, p, q);
   b.physics().compound->updateChildTransform(c.physics().childIndex, ToBt(p - b.physics().comOffset, q));
   c.physics().lastPose = rel;
-  c.physics().lastCenter = c.center;
+  c.physics().lastCenter = c.center();
   return false;
 }
 
@@ -230,8 +320,8 @@ void BodySync::syncOut() {
       tr.setPosition(p);
       tr.setRotation(q);
     } else {
-      tr.localPosition = p;
-      tr.localRotation = q;
+      tr.setLocalPosition(p);
+      tr.setLocalRotation(q);
     }
     rb->physics().writtenPose = WorldPose(tr);
   }

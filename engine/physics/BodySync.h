@@ -1,7 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
-#include "engine/physics/SettledCollider.h"
+#include "engine/object/Transform.h"
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
@@ -18,9 +19,12 @@ struct PhysicsRegistry;
 // a step: in, teleports, kinematic targets, moved static colliders, changed
 // mass, gravity and drag, and the wheels' push; out, the moving bodies' poses
 // and the wheels' contacts.
-class BodySync {
+class BodySync final : private TransformWatcher {
  public:
   BodySync(PhysicsWorld& world, PhysicsRegistry& registry, BodyBuilder& builder);
+  ~BodySync();
+  BodySync(const BodySync&) = delete;
+  BodySync& operator=(const BodySync&) = delete;
   void syncIn(float dt);
   void syncOut();
 
@@ -38,9 +42,28 @@ class BodySync {
   PhysicsWorld& world_;
   PhysicsRegistry& registry_;
   BodyBuilder& builder_;
-  // The colliders' settled records, in the registry's order: the step's
-  // shortcut past a collider nothing has touched.
-  std::vector<SettledCollider> settled_;
+  // A resting collider's transforms tell the sync of a change (see syncColliders).
+  struct Watch {
+    Transform* transform = nullptr;  // null: the watch is free
+    uint8_t kinds = 0;
+    std::vector<uint32_t> colliders;  // registry places of the colliders resting on it
+  };
+  bool rest(uint32_t index, const Collider& c, const Transform* stop);
+  bool watch(Transform& t, uint32_t index, uint8_t kinds);
+  void transformChanged(uint32_t watchId) override;
+  void wakeAll();
+  void unwatchAll();
+
+  std::vector<Watch> watches_;
+  std::vector<uint32_t> freeWatches_;
+  size_t watchedEntries_ = 0;       // colliders listed over all watches
+  std::vector<uint8_t> resting_;    // by registry place: rests until woken
+  std::vector<uint32_t> unrested_;  // registry places of those that did not come to rest, in order
+  std::vector<uint32_t> woken_;     // resting ones a change reached since the last sync
+  std::vector<uint32_t> checking_;  // this sync's colliders to check
+  // What the resting colliders were found under: the world's build and the parents' changes.
+  uint64_t restGeneration_ = 0;
+  uint64_t restParents_ = 0;
 };
 
 }  // namespace ca

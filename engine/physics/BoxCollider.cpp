@@ -12,7 +12,7 @@ namespace ca {
 
 CA_REGISTER_COMPONENT(BoxCollider)
 
-void BoxCollider::DeclareSchema(SchemaBuilder<BoxCollider>& s) { s.inherit<Collider>().field("size", &BoxCollider::size, kColliderSize); }
+void BoxCollider::DeclareSchema(SchemaBuilder<BoxCollider>& s) { s.inherit<Collider>().field("size", &BoxCollider::size_, kColliderSize); }
 
 namespace {
 Vector3 HalfExtents(Vector3 size, Vector3 scale) {
@@ -22,7 +22,7 @@ Vector3 HalfExtents(Vector3 size, Vector3 scale) {
 }  // namespace
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vector3 scale) {
-  Vector3 h = HalfExtents(size, scale);
+  Vector3 h = HalfExtents(size_, scale);
   auto box = std::make_unique<btBoxShape>(ToBt(h));
   // Bullet keeps the margin inside the box; thin boxes need a thinner one.
   box->setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
@@ -30,14 +30,14 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vector3 scale) {
 }
 
 float BoxCollider::volume(Vector3 scale) const {
-  Vector3 h = HalfExtents(size, scale);
+  Vector3 h = HalfExtents(size_, scale);
   return 8.0f * h.x * h.y * h.z;
 }
 
-void BoxCollider::describeShape(std::vector<double>& key) const { key.insert(key.end(), {size.x, size.y, size.z}); }
+void BoxCollider::describeShape(std::vector<double>& key) const { key.insert(key.end(), {size_.x, size_.y, size_.z}); }
 
 bool BoxCollider::watchedShape(std::span<const std::byte>& fields) const {
-  fields = std::as_bytes(std::span(&size, 1));
+  fields = std::as_bytes(std::span(&size_, 1));
   return true;
 }
 

@@ -6,13 +6,21 @@ namespace ca {
 class BoxCollider final : public Collider {
   CA_COMPONENT(BoxCollider)
  public:
-  Vector3 size = Vector3::one();  // in the object's local space
+  // In the object's local space.
+  const Vector3& size() const { return size_; }
+  void setSize(Vector3 size) {
+    size_ = size;
+    settingsChanged();
+  }
 
  protected:
   std::unique_ptr<btCollisionShape> makeShape(Vector3 scale) override;
   float volume(Vector3 scale) const override;
   void describeShape(std::vector<double>& key) const override;
   bool watchedShape(std::span<const std::byte>& fields) const override;
+
+ private:
+  Vector3 size_ = Vector3::one();
 };
 
 }  // namespace ca

@@ -14,10 +14,32 @@ namespace ca {
 CA_REGISTER_COMPONENT(Collider)
 
 void Collider::DeclareSchema(SchemaBuilder<Collider>& s) {
-  s.field("isTrigger", &Collider::isTrigger)
-      .field("center", &Collider::center, kColliderCenter)
-      .field("friction", &Collider::friction)
-      .field("bounciness", &Collider::bounciness);
+  s.field("isTrigger", &Collider::isTrigger_)
+      .field("center", &Collider::center_, kColliderCenter)
+      .field("friction", &Collider::friction_)
+      .field("bounciness", &Collider::bounciness_);
+}
+
+void Collider::settingsChanged() { transform().objectChanged(); }
+
+void Collider::setIsTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  settingsChanged();
+}
+
+void Collider::setCenter(Vector3 center) {
+  center_ = center;
+  settingsChanged();
+}
+
+void Collider::setFriction(float friction) {
+  friction_ = friction;
+  settingsChanged();
+}
+
+void Collider::setBounciness(float bounciness) {
+  bounciness_ = bounciness;
+  settingsChanged();
 }
 
 Collider::Collider() = default;
@@ -34,13 +56,13 @@ constexpr size_t kCommonKey = 6;  // the values every collider's key starts with
 }  // namespace
 
 void Collider::shapeKey(Vector3 scale, std::vector<double>& key) const {
-  key.assign({scale.x, scale.y, scale.z, isTrigger ? 1.0 : 0.0, friction, bounciness});
+  key.assign({scale.x, scale.y, scale.z, isTrigger_ ? 1.0 : 0.0, friction_, bounciness_});
   describeShape(key);
 }
 
 bool Collider::keyMatches(Vector3 scale, const std::vector<double>& key) const {
   if (key.size() < kCommonKey || key[0] != scale.x || key[1] != scale.y || key[2] != scale.z ||
-      key[3] != (isTrigger ? 1.0 : 0.0) || key[4] != friction || key[5] != bounciness)
+      key[3] != (isTrigger_ ? 1.0 : 0.0) || key[4] != friction_ || key[5] != bounciness_)
     return false;
   static std::vector<double> shape;
   shape.clear();
@@ -53,23 +75,23 @@ bool Collider::keyStillMatches(Vector3 scale) {
   std::span<const std::byte> shape;
   bool watched = watchedShape(shape) && shape.size() <= seen.shape.size();
   auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
-  if (watched && seen.valid && same(seen.scale, scale) && seen.isTrigger == isTrigger && same(seen.friction, friction) &&
-      same(seen.bounciness, bounciness) && std::memcmp(seen.shape.data(), shape.data(), shape.size()) == 0)
+  if (watched && seen.valid && same(seen.scale, scale) && seen.isTrigger == isTrigger_ && same(seen.friction, friction_) &&
+      same(seen.bounciness, bounciness_) && std::memcmp(seen.shape.data(), shape.data(), shape.size()) == 0)
     return true;
   bool matches = keyMatches(scale, physics_.builtKey);
   seen.valid = watched && matches;
   if (seen.valid) {
     seen.scale = scale;
-    seen.isTrigger = isTrigger;
-    seen.friction = friction;
-    seen.bounciness = bounciness;
+    seen.isTrigger = isTrigger_;
+    seen.friction = friction_;
+    seen.bounciness = bounciness_;
     std::memcpy(seen.shape.data(), shape.data(), shape.size());
   }
   return matches;
 }
 
 void Collider::shapePlacement(const Pose& pose, Vector3& position, Quaternion& rotation) const {
-  position = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
+  position = pose.position + pose.rotation * Vector3::Scale(pose.scale, center_);
   rotation = pose.rotation;
 }
 

@@ -23,13 +23,22 @@ class Rigidbody;
 // descendant) it moves with that body, and all such solid colliders form one
 // compound; otherwise it is static and follows its transform. A trigger
 // reports overlaps instead of colliding. Switching it off ends its contacts.
+// Its settings are written through setters, which tell its transform, so a
+// collider at rest costs the physics step nothing until one changes.
 class Collider : public Behaviour {
   CA_COMPONENT(Collider)
  public:
-  bool isTrigger = false;
-  Vector3 center;            // offset in the object's local space
-  float friction = 0.6f;     // contacts use the average of both sides
-  float bounciness = 0.0f;   // 0..1, averaged like friction
+  bool isTrigger() const { return isTrigger_; }
+  void setIsTrigger(bool trigger);
+  // Offset in the object's local space.
+  const Vector3& center() const { return center_; }
+  void setCenter(Vector3 center);
+  // Contacts use the average of both sides.
+  float friction() const { return friction_; }
+  void setFriction(float friction);
+  // 0..1, averaged like friction.
+  float bounciness() const { return bounciness_; }
+  void setBounciness(float bounciness);
 
   // The body this collider moves with, or null for a static collider.
   Rigidbody* attachedRigidbody() const { return physics_.host; }
@@ -106,11 +115,19 @@ class Collider : public Behaviour {
   virtual void describeShape(std::vector<double>& key) const = 0;
   // Where a shape made only from its own fields keeps them (at most
   // kWatchedShapeBytes), so a check can compare them in place; a shape that
-  // depends on more (a mesh) says false and is described each time.
+  // depends on more (a mesh) says false and is described each time. Only a
+  // shape whose fields are written through setters that call
+  // settingsChanged says true: such a collider can rest.
   virtual bool watchedShape(std::span<const std::byte>&) const { return false; }
+  // Tells the collider's transform (and so whoever watches it) that a setting changed.
+  void settingsChanged();
 
  private:
-  friend class SettledCollider;  // compares the watched shape fields in place
+  friend class BodySync;  // lets only colliders with watched shapes rest
+  bool isTrigger_ = false;
+  Vector3 center_;
+  float friction_ = 0.6f;
+  float bounciness_ = 0.0f;
   Physics physics_;
 };
 

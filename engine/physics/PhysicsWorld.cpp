@@ -28,8 +28,8 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   Collider* a = PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
   Collider* b = PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1);
   if (!a || !b) return false;
-  cp.m_combinedFriction = 0.5f * (a->friction + b->friction);
-  cp.m_combinedRestitution = 0.5f * (a->bounciness + b->bounciness);
+  cp.m_combinedFriction = 0.5f * (a->friction() + b->friction());
+  cp.m_combinedRestitution = 0.5f * (a->bounciness() + b->bounciness());
   return true;
 }
 

@@ -22,12 +22,12 @@ class PlacedBy {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
-    static Link Of(const Transform& t) { return {&t, t.localPosition, t.localRotation, t.localScale}; }
+    static Link Of(const Transform& t) { return {&t, t.localPosition(), t.localRotation(), t.localScale()}; }
     // Bit for bit: the same value with the other sign of zero counts as a change too.
     bool samePose(const Transform& t) const {
-      return std::memcmp(&position, &t.localPosition, sizeof position) == 0 &&
-             std::memcmp(&rotation, &t.localRotation, sizeof rotation) == 0 &&
-             std::memcmp(&scale, &t.localScale, sizeof scale) == 0;
+      return std::memcmp(&position, &t.localPosition(), sizeof position) == 0 &&
+             std::memcmp(&rotation, &t.localRotation(), sizeof rotation) == 0 &&
+             std::memcmp(&scale, &t.localScale(), sizeof scale) == 0;
     }
   };
   // Whether `t` is placed below `stop` (null: the world) exactly as recorded

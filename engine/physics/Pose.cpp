@@ -9,11 +9,11 @@ namespace {
 
 // Composes local poses from `t` up to (not including) `stop`.
 Pose Compose(const Transform& t, const Transform* stop) {
-  Pose p{t.localPosition, t.localRotation, t.localScale};
+  Pose p{t.localPosition(), t.localRotation(), t.localScale()};
   for (const Transform* a = t.parent(); a && a != stop; a = a->parent()) {
-    p.position = a->localPosition + a->localRotation * Vector3::Scale(a->localScale, p.position);
-    p.rotation = a->localRotation * p.rotation;
-    p.scale = Vector3::Scale(a->localScale, p.scale);
+    p.position = a->localPosition() + a->localRotation() * Vector3::Scale(a->localScale(), p.position);
+    p.rotation = a->localRotation() * p.rotation;
+    p.scale = Vector3::Scale(a->localScale(), p.scale);
   }
   return p;
 }

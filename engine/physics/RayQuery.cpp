@@ -92,7 +92,7 @@ bool RayQuery::needsCollision(btBroadphaseProxy* proxy) const {
 void RayQuery::testShape(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& at,
                          int child) const {
   Collider* c = PhysicsWorld::ColliderOf(o, child);
-  if (!c || (c->isTrigger && !hitTriggers) || !InMask(layerMask, c->gameObject().layer)) return;
+  if (!c || (c->isTrigger() && !hitTriggers) || !InMask(layerMask, c->gameObject().layer())) return;
   int type = shape->getShapeType();
   if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
     // The ray in the shape's space.

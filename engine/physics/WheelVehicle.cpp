@@ -51,7 +51,7 @@ class WheelRaycasterHolder::Raycaster final : public btVehicleRaycaster {
   // ray looks only among those.
   void begin(const btVector3& reachMin, const btVector3& reachMax) {
     hits_.clear();
-    mask_ = world_.collisionMask(car_.gameObject().layer);
+    mask_ = world_.collisionMask(car_.gameObject().layer());
     world_.broadphase().gatherNear(reachMin, reachMax, near_);
     size_t meshes = 0;
     for (btDbvtProxy* proxy : near_.proxies) {

@@ -40,9 +40,9 @@ void AnimationClip::Sample(GameObject& root, float time) const {
     if (!t) continue;  // the clip names a part this object lacks; the rest still plays
     Vector3 v = c.Evaluate(time);
     switch (c.property) {
-      case ClipProperty::LocalPosition: t->localPosition = v; break;
+      case ClipProperty::LocalPosition: t->setLocalPosition(v); break;
       case ClipProperty::LocalEulerAngles: t->setLocalEulerAngles(v); break;
-      case ClipProperty::LocalScale: t->localScale = v; break;
+      case ClipProperty::LocalScale: t->setLocalScale(v); break;
       case ClipProperty::Active: {
         bool on = v.x > 0.5f;
         if (t->gameObject().activeSelf() != on) t->gameObject().SetActive(on);

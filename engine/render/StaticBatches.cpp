@@ -92,7 +92,7 @@ void StaticBatches::rebuild() {
     // culled and drawn without the near ground's shadows.
     Bounds bounds = r->worldBounds();
     bool cut = std::max(bounds.size().x, bounds.size().z) > kCell;
-    Key key{material.get(), r->gameObject().layer, r->castShadows, r->receiveShadows, CellOf(bounds.center.x),
+    Key key{material.get(), r->gameObject().layer(), r->castShadows, r->receiveShadows, CellOf(bounds.center.x),
             CellOf(bounds.center.z)};
     Append(*f->mesh.get(), r->transform(), [&](Vector3 centroid) -> Merge& {
       if (cut) key.cellX = CellOf(centroid.x), key.cellZ = CellOf(centroid.z);

@@ -64,17 +64,17 @@ GameObject* SceneBuilder::create(const json& node, GameObject* parent, const std
     try {
       if (key == "name" || key == "components" || key == "children") continue;
       if (key == "tag") FieldTraits<std::string>::read(value, o->tag, none);
-      else if (key == "layer") FieldTraits<int>::read(value, o->layer, none);
+      else if (key == "layer") FieldTraits<int>::read(value, o->layer_, none);
       else if (key == "active") FieldTraits<bool>::read(value, o->activeSelf_, none);
-      else if (key == "position") FieldTraits<Vector3>::read(value, o->transform().localPosition, none);
-      else if (key == "rotation") FieldTraits<Quaternion>::read(value, o->transform().localRotation, none);
-      else if (key == "scale") FieldTraits<Vector3>::read(value, o->transform().localScale, none);
+      else if (key == "position") FieldTraits<Vector3>::read(value, o->transform().localPosition_, none);
+      else if (key == "rotation") FieldTraits<Quaternion>::read(value, o->transform().localRotation_, none);
+      else if (key == "scale") FieldTraits<Vector3>::read(value, o->transform().localScale_, none);
       else fail(path, "unknown key \"" + key + "\" (expected name, tag, layer, active, position, rotation, scale, components, children)");
     } catch (const FieldError& e) {
       fail(path, "\"" + key + "\": " + e.what());
     }
   }
-  if (o->layer < 0 || o->layer > 31) fail(path, "\"layer\": expected 0..31, got " + std::to_string(o->layer));
+  if (o->layer_ < 0 || o->layer_ > 31) fail(path, "\"layer\": expected 0..31, got " + std::to_string(o->layer_));
 
   if (node.contains("components")) {
     const json& list = node["components"];

@@ -23,14 +23,14 @@ void Tween::MoveTo(GameObject& target, Vector3 worldPosition, float time, EaseTy
 
 void Tween::ScaleFrom(GameObject& target, Vector3 from, float time, EaseType ease, float delay) {
   auto& entries = TweenRunner::get().entries_;
-  Vector3 to = target.transform().localScale;
+  Vector3 to = target.transform().localScale();
   // Asked again mid-way (an object enabled twice quickly): aim at the first goal, not the half-grown scale.
   for (auto& e : entries)
     if (e.target.get() == &target && e.kind == TweenRunner::Kind::Scale && !e.done) {
       to = e.to;
       e.done = true;
     }
-  target.transform().localScale = from;
+  target.transform().setLocalScale(from);
   entries.push_back({Ref<GameObject>(&target), TweenRunner::Kind::Scale, from, to, time, delay, 0, ease, {}});
 }
 
@@ -59,7 +59,7 @@ bool TweenRunner::advance(Entry& e, float dt) {
   if (e.kind == Kind::Move)
     o.transform().setPosition(value);
   else
-    o.transform().localScale = value;
+    o.transform().setLocalScale(value);
   return arrived;
 }
 

@@ -25,7 +25,7 @@ UiFrame ChildFrame(const GameObject& child, const UiFrame& parent) {
   if (!rt) return parent;
   UiFrame f;
   f.local = rt->Place(parent.local);
-  Vector3 s3 = child.transform().localScale;
+  Vector3 s3 = child.transform().localScale();
   Vector2 s{s3.x, s3.y};
   Vector2 pivot{f.local.x + f.local.width * rt->pivot.x, f.local.y + f.local.height * rt->pivot.y};
   f.scale = {parent.scale.x * s.x, parent.scale.y * s.y};

@@ -17,7 +17,7 @@ using namespace ca;
 
 AudioSource* Source(Vector3 at, float spatialBlend, float volume = 0.8f) {
   auto* go = GameObject::Create("Source");
-  go->transform().localPosition = at;
+  go->transform().setLocalPosition(at);
   auto* s = go->AddComponent<AudioSource>();
   s->clip = AssetLoader<AudioClip>::Load("EngineHum");
   s->loop = true;
@@ -29,8 +29,8 @@ AudioSource* Source(Vector3 at, float spatialBlend, float volume = 0.8f) {
 
 AudioListener* Ears(Vector3 at, float yaw = 0) {
   auto* go = GameObject::Create("Ears");
-  go->transform().localPosition = at;
-  go->transform().localRotation = Quaternion::Euler(0, yaw, 0);
+  go->transform().setLocalPosition(at);
+  go->transform().setLocalRotation(Quaternion::Euler(0, yaw, 0));
   return go->AddComponent<AudioListener>();
 }
 
@@ -85,7 +85,7 @@ TEST(PositionalSound, TheListenerIsTheFirstLiveOneAndItsFacingSetsTheSides) {
   AudioListener* turned = Ears({0, 0, 0}, 90);  // faces +x: its right is -z
   EXPECT_NEAR(OnlyVoice().gain, 0.4f, 1e-5f);
   EXPECT_NEAR(OnlyVoice().pan, 0, 1e-5f) << "straight ahead of the turned listener";
-  s->transform().localPosition = {0, 0, -10};
+  s->transform().setLocalPosition({0, 0, -10});
   EXPECT_NEAR(OnlyVoice().pan, 1, 1e-5f);
   GameObject::Destroy(&turned->gameObject());
   engine.runFrame(0.02f);

@@ -18,7 +18,7 @@ class Ai : public DriveTest {
     for (Vector3 p : {Vector3{0, 0, 80}, Vector3{80, 0, 80}, Vector3{80, 0, 0}, Vector3{0, 0, 0}}) {
       auto* w = GameObject::Create("Point");
       w->transform().SetParent(&path->transform(), false);
-      w->transform().localPosition = p;
+      w->transform().setLocalPosition(p);
     }
     return path;
   }
@@ -51,13 +51,13 @@ TEST_F(Ai, LapsAFourWaypointLoopStartingOnLapOne) {
 TEST_F(Ai, SlowsToTheBrakeZoneSpeedInsideOne) {
   auto* path = GameObject::Create("Path")->AddComponent<WaypointsContainer>();
   auto* far = GameObject::Create("Far");
-  far->transform().localPosition = {0, 0, 1000};
+  far->transform().setLocalPosition({0, 0, 1000});
   path->waypoints.emplace_back(far);
   AiCarController* ai = opponent(path);
   auto* zone = GameObject::Create("Zone");
-  zone->transform().localPosition = {0, 1, 200};
-  zone->AddComponent<BoxCollider>()->size = {20, 4, 150};
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->transform().setLocalPosition({0, 1, 200});
+  zone->AddComponent<BoxCollider>()->setSize({20, 4, 150});
+  zone->GetComponent<BoxCollider>()->setIsTrigger(true);
   zone->AddComponent<BrakeZone>()->targetSpeed = 40;
   CarController& car = *ai->GetComponent<CarController>();
   SimulateUntil(30, [&] { return ai->transform().position().z > 125; });
@@ -94,11 +94,11 @@ TEST_F(Ai, ThePathsPointsFollowEverythingThatPlacesThem) {
   auto* level = GameObject::Create("Level");
   path->transform().SetParent(&level->transform(), false);
   EXPECT_EQ(path->points()[1], (Vector3{80, 0, 80}));
-  level->transform().localPosition = {0, 5, 0};
+  level->transform().setLocalPosition({0, 5, 0});
   EXPECT_EQ(path->points()[1], (Vector3{80, 5, 80})) << "a parent moved";
-  path->transform().localScale = {2, 1, 2};
+  path->transform().setLocalScale({2, 1, 2});
   EXPECT_EQ(path->points()[1], (Vector3{160, 5, 160})) << "the container scaled";
-  path->transform().GetChild(1)->localPosition = {10, 0, 10};
+  path->transform().GetChild(1)->setLocalPosition({10, 0, 10});
   EXPECT_EQ(path->points()[1], (Vector3{20, 5, 20})) << "a point moved";
   path->transform().GetChild(0)->SetParent(nullptr);
   EXPECT_EQ(path->points().size(), 3u) << "a point left";
@@ -108,12 +108,12 @@ TEST_F(Ai, ThePathsPointsFollowEverythingThatPlacesThem) {
   auto* holder = GameObject::Create("Holder");
   auto* a = GameObject::Create("A");
   a->transform().SetParent(&holder->transform(), false);
-  a->transform().localPosition = {1, 0, 0};
+  a->transform().setLocalPosition({1, 0, 0});
   auto* b = GameObject::Create("B");
-  b->transform().localPosition = {2, 0, 0};
+  b->transform().setLocalPosition({2, 0, 0});
   listed->waypoints = {Ref<GameObject>(a), Ref<GameObject>(b)};
   EXPECT_EQ(listed->points()[0], (Vector3{1, 0, 0}));
-  holder->transform().localRotation = Quaternion::Euler({0, 180, 0});
+  holder->transform().setLocalRotation(Quaternion::Euler({0, 180, 0}));
   EXPECT_NEAR(listed->points()[0].x, -1, 1e-5f);
   GameObject::Destroy(a);
   Simulate(0.02f);

@@ -58,12 +58,12 @@ TEST_F(Cameras, SwingsSmoothlyAfterATurnAndResetViewSnapsBehind) {
   CarController* car = MakeCar("Player");
   chase->FollowCar(car->gameObject());
   Simulate(0.5f);
-  car->transform().localRotation = Quaternion::Euler(0, 90, 0);  // the car is turned at once
+  car->transform().setLocalRotation(Quaternion::Euler(0, 90, 0));  // the car is turned at once
   Simulate(0.1f);
   EXPECT_GT(std::fabs(seenFromCar(*car).x), 2.0f) << "the camera lags behind the turn";
   Simulate(3);
   EXPECT_NEAR(seenFromCar(*car).x, 0, 0.3f) << "and comes round behind";
-  car->transform().localRotation = Quaternion::Euler(0, 180, 0);
+  car->transform().setLocalRotation(Quaternion::Euler(0, 180, 0));
   chase->ResetView();
   Simulate(0.02f);
   EXPECT_NEAR(seenFromCar(*car).x, 0, 0.05f);
@@ -107,8 +107,8 @@ TEST_F(Cameras, ComesInFrontOfAWallBehindTheCarAndBackOutOnceItIsGone) {
   EXPECT_GT(full, chase->distance - 0.1f);
   // A wall across the arm, 3.5 m behind the car.
   auto* wall = GameObject::Create("Wall");
-  wall->transform().localPosition = {0, 2, -3.5f};
-  wall->AddComponent<BoxCollider>()->size = {10, 4, 0.4f};
+  wall->transform().setLocalPosition({0, 2, -3.5f});
+  wall->AddComponent<BoxCollider>()->setSize({10, 4, 0.4f});
   Simulate(0.02f);
   Vector3 at = chase->transform().position();
   EXPECT_GT(at.z, -3.3f) << "on the car's side of the wall";
@@ -134,8 +134,8 @@ TEST_F(Cameras, AnotherCarInTheWayCountsAndTheFollowedCarItselfDoesNot) {
   // The car's own body reaches up round the camera's pivot: it is not in the way.
   auto* roof = GameObject::Create("Roof");
   roof->transform().SetParent(&car->transform(), false);
-  roof->transform().localPosition = {0, 1.2f, -1};
-  roof->AddComponent<BoxCollider>()->size = {1.6f, 0.5f, 2.5f};
+  roof->transform().setLocalPosition({0, 1.2f, -1});
+  roof->AddComponent<BoxCollider>()->setSize({1.6f, 0.5f, 2.5f});
   Simulate(0.1f);
   EXPECT_NEAR(Vector3::Distance(chase->transform().position(), pivot), full, 0.1f);
   CarController* rival = MakeCar("Rival", {0, 0, -4.5f});

@@ -184,7 +184,7 @@ TEST_F(HandlingTest, FunRightsACarOnItsRoofAndSimulatorLeavesIt) {
   for (BehaviorType type : {BehaviorType::Fun, BehaviorType::Simulator}) {
     VehicleSettings::behaviorType = static_cast<int>(type);
     CarController* car = MakeCar("Upside", {static_cast<float>(type) * 50, 2, 0});
-    car->transform().localRotation = Quaternion::Euler(0, 0, 180);
+    car->transform().setLocalRotation(Quaternion::Euler(0, 0, 180));
     Simulate(4);
     float up = Vector3::Dot(car->transform().up(), Vector3::up());
     if (type == BehaviorType::Fun)

@@ -94,7 +94,7 @@ TEST_F(CarSoundsTest, SqualFollowsTheSlipOfTheWheelsOnTheGround) {
   EXPECT_GT(skid->volume, 0.4f) << "a handbrake slide";
   EXPECT_TRUE(skid->isPlaying());
   // Lifted into the air mid-slide: nothing touches the ground.
-  car.transform().localPosition = car.transform().localPosition + Vector3{0, 8, 0};
+  car.transform().setLocalPosition(car.transform().localPosition() + Vector3{0, 8, 0});
   Simulate(0.4f);
   for (WheelCollider* w : car.wheels()) ASSERT_FALSE(w->isGrounded());
   EXPECT_EQ(skid->volume, 0);
@@ -103,8 +103,8 @@ TEST_F(CarSoundsTest, SqualFollowsTheSlipOfTheWheelsOnTheGround) {
 
 TEST_F(CarSoundsTest, AHardCrashPlaysTheImpactOnceAndATouchDoesNot) {
   auto* wall = GameObject::Create("Wall");
-  wall->transform().localPosition = {0, 1.5f, 30};
-  wall->AddComponent<BoxCollider>()->size = {20, 3, 1};
+  wall->transform().setLocalPosition({0, 1.5f, 30});
+  wall->AddComponent<BoxCollider>()->setSize({20, 3, 1});
   CarSounds* s = soundedCar("Car");
   CarController& car = carOf(*s);
   AudioSource* impact = s->impactSource();
@@ -112,7 +112,7 @@ TEST_F(CarSoundsTest, AHardCrashPlaysTheImpactOnceAndATouchDoesNot) {
   Simulate(8);
   ASSERT_GT(car.transform().position().z, 25) << "reached the wall";
   EXPECT_EQ(impact->playCount(), 0u) << "a touch at walking pace";
-  car.transform().localPosition = {0, 0, -15};
+  car.transform().setLocalPosition({0, 0, -15});
   car.rigid()->setVelocity({0, 0, 0});
   car.input.throttle = 1;
   SimulateUntil(8, [&] { return car.hardImpacts > 0; });
@@ -131,7 +131,7 @@ TEST_F(CarSoundsTest, OtherCarsAreHeardByTheirDistanceAndNotWhilePaused) {
   CarSounds* near = soundedCar("Near");
   CarSounds* far = soundedCar("Far", {0, 0, 120});
   auto* listener = GameObject::Create("Camera");
-  listener->transform().localPosition = {0, 2, -8};
+  listener->transform().setLocalPosition({0, 2, -8});
   listener->AddComponent<AudioListener>();
   Simulate(1);
   auto gainOf = [this](CarSounds* s) {

@@ -12,8 +12,8 @@ class Damage : public DriveTest {
   // A wall across the road 30 m ahead and a car that drives into it.
   CarController* carFacingWall() {
     auto* wall = GameObject::Create("Wall");
-    wall->transform().localPosition = {0, 1.5f, 30};
-    wall->AddComponent<BoxCollider>()->size = {20, 3, 1};
+    wall->transform().setLocalPosition({0, 1.5f, 30});
+    wall->AddComponent<BoxCollider>()->setSize({20, 3, 1});
     return MakeCar("Player");
   }
   // Gives the car breakable parts: a bumper and a bonnet with colliders.
@@ -22,8 +22,8 @@ class Damage : public DriveTest {
     for (const char* name : {"Bumper", "Bonnet"}) {
       auto* part = GameObject::Create(name);
       part->transform().SetParent(&car.transform(), false);
-      part->transform().localPosition = {0, 0.9f, name[1] == 'u' ? 2.0f : 1.2f};
-      part->AddComponent<BoxCollider>()->size = {1.6f, 0.3f, 0.5f};
+      part->transform().setLocalPosition({0, 0.9f, name[1] == 'u' ? 2.0f : 1.2f});
+      part->AddComponent<BoxCollider>()->setSize({1.6f, 0.3f, 0.5f});
       d->parts.emplace_back(part);
     }
     return d;
@@ -39,7 +39,7 @@ TEST_F(Damage, HardImpactsDamageAndSoftOnesDoNot) {
   car->input.throttle = 0.25f;  // creeps into the wall
   Simulate(8);
   EXPECT_EQ(car->damage, 0) << "a bump at walking pace";
-  car->transform().localPosition = {0, 0, -15};
+  car->transform().setLocalPosition({0, 0, -15});
   car->rigid()->setVelocity({0, 0, 0});
   car->input.throttle = 1;
   SimulateUntil(8, [&] { return car->damage > 0; });
@@ -66,7 +66,7 @@ TEST_F(Damage, WreckedCarBreaksApartAndTheRepairPutsItBackTogether) {
   float before = loose->transform().position().y;
   Simulate(0.2f);
   EXPECT_GT(loose->transform().position().y, before + 0.3f) << "it flies off";
-  car->transform().localPosition = {0, 0, -10};
+  car->transform().setLocalPosition({0, 0, -10});
   car->rigid()->setVelocity({0, 0, 0});
   Simulate(2);
   EXPECT_LT(car->speed, 2.0f) << "a broken car does not drive";
@@ -100,7 +100,7 @@ TEST_F(Damage, LoosePartsSettleAndThenLeaveTheWorld) {
   CarDestruction* d = breakable(*car);
   d->BreakApart();
   Simulate(0.1f);
-  car->transform().localPosition = {30, 0.5f, 0};  // the wreck away from its parts
+  car->transform().setLocalPosition({30, 0.5f, 0});  // the wreck away from its parts
   Ref<GameObject> bumper(GameObject::Find("Bumper (loose)"));
   ASSERT_TRUE(bumper);
   Simulate(2);

@@ -29,12 +29,12 @@ std::vector<float> DriveAThousandSteps() {
   Engine engine;
   VehicleSettings::behaviorType = static_cast<int>(BehaviorType::Drift);
   auto* floor = GameObject::Create("Floor");
-  floor->transform().localPosition = {0, -0.5f, 0};
-  floor->AddComponent<BoxCollider>()->size = {500, 1, 500};
+  floor->transform().setLocalPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->setSize({500, 1, 500});
   std::vector<Rigidbody*> crates;
   for (int i = 0; i < 6; ++i) {
     auto* crate = GameObject::Create("Crate");
-    crate->transform().localPosition = {static_cast<float>(i % 3) * 2 - 2, 0.5f, 25.0f + i * 4};
+    crate->transform().setLocalPosition({static_cast<float>(i % 3) * 2 - 2, 0.5f, 25.0f + i * 4});
     crate->AddComponent<BoxCollider>();
     crates.push_back(crate->AddComponent<Rigidbody>());
     crates.back()->mass = 40;
@@ -46,7 +46,7 @@ std::vector<float> DriveAThousandSteps() {
   for (Vector3 p : {Vector3{20, 0, 60}, Vector3{60, 0, 60}, Vector3{60, 0, 0}, Vector3{20, 0, 0}}) {
     auto* w = GameObject::Create("Point");
     w->transform().SetParent(&path->transform(), false);
-    w->transform().localPosition = p;
+    w->transform().setLocalPosition(p);
   }
   rival->gameObject().AddComponent<AiCarController>()->waypointsContainer = path;
   auto* wreck = player->gameObject().AddComponent<CarDestruction>();
@@ -54,8 +54,8 @@ std::vector<float> DriveAThousandSteps() {
   for (int i = 0; i < 4; ++i) {
     auto* panel = GameObject::Create("Panel");
     panel->transform().SetParent(&player->transform(), false);
-    panel->transform().localPosition = {i % 2 ? 0.7f : -0.7f, 1.2f, i < 2 ? 1.2f : -1.2f};
-    panel->AddComponent<BoxCollider>()->size = {0.5f, 0.2f, 0.8f};
+    panel->transform().setLocalPosition({i % 2 ? 0.7f : -0.7f, 1.2f, i < 2 ? 1.2f : -1.2f});
+    panel->AddComponent<BoxCollider>()->setSize({0.5f, 0.2f, 0.8f});
     wreck->parts.emplace_back(panel);
   }
   std::vector<float> out, parts;
@@ -101,11 +101,11 @@ TEST(Determinism, SameInputsGiveBitIdenticalPosesAfterAThousandSteps) {
 std::vector<float> DriveWithOthersFarAway(bool others) {
   Engine engine;
   auto* floor = GameObject::Create("Floor");
-  floor->transform().localPosition = {0, -0.5f, 0};
-  floor->AddComponent<BoxCollider>()->size = {800, 1, 800};
+  floor->transform().setLocalPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->setSize({800, 1, 800});
   for (int i = 0; i < 4; ++i) {
     auto* crate = GameObject::Create("Crate");
-    crate->transform().localPosition = {static_cast<float>(i % 2) * 3 - 1.5f, 0.5f, 20.0f + i * 5};
+    crate->transform().setLocalPosition({static_cast<float>(i % 2) * 3 - 1.5f, 0.5f, 20.0f + i * 5});
     crate->AddComponent<BoxCollider>();
     crate->AddComponent<Rigidbody>()->mass = 40;
   }
@@ -114,8 +114,8 @@ std::vector<float> DriveWithOthersFarAway(bool others) {
   if (others) {
     driven.push_back(BuildTestCar("Open", {-250, 0, 0}));
     auto* plank = GameObject::Create("Plank");
-    plank->transform().localPosition = {250, 0.1f, 8};
-    plank->AddComponent<BoxCollider>()->size = {4, 0.2f, 6};
+    plank->transform().setLocalPosition({250, 0.1f, 8});
+    plank->AddComponent<BoxCollider>()->setSize({4, 0.2f, 6});
     plank->AddComponent<Rigidbody>()->mass = 60;
     driven.push_back(BuildTestCar("OntoPlank", {250, 0, 0}));
     BuildTestCar("Rider", {250, 1.6f, 0});

@@ -23,8 +23,8 @@ class DriveTest : public ::testing::Test {
     ca::VehicleSettings::behaviorType = static_cast<int>(ca::BehaviorType::Racing);
     ca::VehicleSettings::useTilt = ca::VehicleSettings::useSteeringWheel = false;
     auto* floor = ca::GameObject::Create("Floor");
-    floor->transform().localPosition = {0, -0.5f, 0};
-    floor->AddComponent<ca::BoxCollider>()->size = {2000, 1, 2000};
+    floor->transform().setLocalPosition({0, -0.5f, 0});
+    floor->AddComponent<ca::BoxCollider>()->setSize({2000, 1, 2000});
   }
   void TearDown() override {
     for (int r : registrations) ca::CarController::RemoveExtension(r);

@@ -57,9 +57,9 @@ TEST_F(Extensions, RunEachStepInTheirOrderAfterTheCarDrove) {
 TEST_F(Extensions, EachCarHasItsOwnAndHearsItsTriggers) {
   AddExtension(10, [](CarController&) { return std::make_unique<Push>(); });
   auto* zone = GameObject::Create("Gust");
-  zone->transform().localPosition = {0, 1, 0};
-  zone->AddComponent<BoxCollider>()->size = {10, 4, 10};
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->transform().setLocalPosition({0, 1, 0});
+  zone->AddComponent<BoxCollider>()->setSize({10, 4, 10});
+  zone->GetComponent<BoxCollider>()->setIsTrigger(true);
   CarController* pushed = MakeCar("Pushed");
   CarController* calm = MakeCar("Calm", {30, 0, 0});
   Simulate(1);
@@ -72,9 +72,9 @@ TEST_F(Extensions, EachCarHasItsOwnAndHearsItsTriggers) {
 TEST_F(Extensions, TriggerContactsOfTheCarsCollidersReachThem) {
   AddExtension(10, [](CarController&) { return std::make_unique<Recorder>("x"); });
   auto* zone = GameObject::Create("Zone");
-  zone->transform().localPosition = {0, 1, 12};
-  zone->AddComponent<BoxCollider>()->size = {10, 4, 2};
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->transform().setLocalPosition({0, 1, 12});
+  zone->AddComponent<BoxCollider>()->setSize({10, 4, 2});
+  zone->GetComponent<BoxCollider>()->setIsTrigger(true);
   CarController* car = MakeCar("Car");
   car->input.throttle = 1;
   Simulate(4);

@@ -9,16 +9,16 @@ TEST_F(DriveTest, CarTowsItsTrailerByTheHitch) {
   CarController* car = MakeCar("Truck");
   auto* trailerObject = GameObject::Create("Trailer");
   trailerObject->transform().SetParent(&car->transform(), false);
-  trailerObject->transform().localPosition = {0, 0, -5.5f};
+  trailerObject->transform().setLocalPosition({0, 0, -5.5f});
   trailerObject->AddComponent<Rigidbody>()->mass = 400;
   auto* box = GameObject::Create("Box");
   box->transform().SetParent(&trailerObject->transform(), false);
-  box->transform().localPosition = {0, 0.9f, 0};
-  box->AddComponent<BoxCollider>()->size = {1.8f, 0.8f, 3};
+  box->transform().setLocalPosition({0, 0.9f, 0});
+  box->AddComponent<BoxCollider>()->setSize({1.8f, 0.8f, 3});
   for (float x : {-0.8f, 0.8f}) {
     auto* w = GameObject::Create("TrailerWheel");
     w->transform().SetParent(&trailerObject->transform(), false);
-    w->transform().localPosition = {x, 0.6f, -0.5f};
+    w->transform().setLocalPosition({x, 0.6f, -0.5f});
     w->AddComponent<WheelCollider>();
   }
   auto* trailer = trailerObject->AddComponent<Trailer>();

@@ -24,8 +24,8 @@ CarDestruction* Breakable(CarController& car) {
   for (int i = 0; i < 4; ++i) {
     auto* panel = GameObject::Create("Panel");
     panel->transform().SetParent(&car.transform(), false);
-    panel->transform().localPosition = {i % 2 ? 0.6f : -0.6f, 1.3f, i < 2 ? 1.0f : -1.0f};
-    panel->AddComponent<BoxCollider>()->size = {0.6f, 0.15f, 0.9f};
+    panel->transform().setLocalPosition({i % 2 ? 0.6f : -0.6f, 1.3f, i < 2 ? 1.0f : -1.0f});
+    panel->AddComponent<BoxCollider>()->setSize({0.6f, 0.15f, 0.9f});
     d->parts.emplace_back(panel);
   }
   return d;
@@ -46,8 +46,8 @@ WreckRun BreakUpAtSpeed(bool keepAwake) {
   Engine engine;
   VehicleSettings::behaviorType = static_cast<int>(BehaviorType::Racing);
   auto* floor = GameObject::Create("Floor");
-  floor->transform().localPosition = {0, -0.5f, 0};
-  floor->AddComponent<BoxCollider>()->size = {2000, 1, 2000};
+  floor->transform().setLocalPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->setSize({2000, 1, 2000});
   CarController* car = BuildTestCar("Car", {}, 0, Vector3{0, 0.45f, 0});
   CarDestruction* d = Breakable(*car);
   car->input = CarInput{.throttle = 1, .steer = 0.5f};
@@ -111,7 +111,7 @@ TEST_F(WreckTest, SleepsWithItsPartsWakesWhenHitAndDrivesAwakeOnceRepaired) {
 
   Vector3 lay = car->transform().position();
   auto* crate = GameObject::Create("Crate");
-  crate->transform().localPosition = lay + Vector3{0.5f, 4, 0.8f};
+  crate->transform().setLocalPosition(lay + Vector3{0.5f, 4, 0.8f});
   crate->AddComponent<BoxCollider>();
   crate->AddComponent<Rigidbody>()->mass = 400;
   EXPECT_LT(SimulateUntil(2, [&] { return !asleep(*car); }), 2.0f) << "a crate falling on it wakes it";
@@ -131,7 +131,7 @@ TEST_F(WreckTest, SleepsWithItsPartsWakesWhenHitAndDrivesAwakeOnceRepaired) {
 TEST_F(WreckTest, AWheelThatBreaksOffFliesOnItsOwnAndTheWreckComesDownWithoutIt) {
   CarController* car = MakeCar("Car");
   // The wheels beside the body, as the game's cars have them.
-  car->transform().Find("Body")->gameObject().GetComponent<BoxCollider>()->size = {1.3f, 0.7f, 4.2f};
+  car->transform().Find("Body")->gameObject().GetComponent<BoxCollider>()->setSize({1.3f, 0.7f, 4.2f});
   auto* d = car->gameObject().AddComponent<CarDestruction>();
   std::vector<WheelCollider*> wheels;
   for (const char* name : {"FL", "FR", "RL", "RR"}) {
@@ -148,7 +148,7 @@ TEST_F(WreckTest, AWheelThatBreaksOffFliesOnItsOwnAndTheWreckComesDownWithoutIt)
   Ref<GameObject> loose(GameObject::Find("FLModel (loose)"));
   ASSERT_TRUE(loose);
   Simulate(0.5f);
-  Vector3 mount = car->transform().TransformPoint(wheels[0]->transform().localPosition);
+  Vector3 mount = car->transform().TransformPoint(wheels[0]->transform().localPosition());
   EXPECT_GT(Vector3::Distance(loose->transform().position(), mount), 0.5f) << "the wheel flew off";
   for (WheelCollider* w : wheels) EXPECT_FALSE(w->enabled()) << "and its wheel holds the wreck up no more";
   EXPECT_LT(car->transform().position().y, standing - 0.2f) << "the wreck lies on its body";
@@ -174,15 +174,15 @@ TEST_F(WreckTest, WakesWhenTheGroundUnderItsWheelsGoesOrMoves) {
   const GroundCase cases[] = {
       {"destroyed", false, [](GameObject& g) { GameObject::Destroy(&g); }},
       {"switched off", false, [](GameObject& g) { g.SetActive(false); }},
-      {"a kinematic platform lowered", true, [](GameObject& g) { g.transform().localPosition.y -= 0.02f; }},
+      {"a kinematic platform lowered", true, [](GameObject& g) { g.transform().setLocalPosition(g.transform().localPosition() - Vector3{0, 0.02f, 0}); }},
   };
   float x = 0;
   for (const GroundCase& c : cases) {
     SCOPED_TRACE(c.what);
     x += 20;
     Ref<GameObject> platform(GameObject::Create("Platform"));
-    platform->transform().localPosition = {x, 0.5f, 0};
-    platform->AddComponent<BoxCollider>()->size = {6, 1, 8};
+    platform->transform().setLocalPosition({x, 0.5f, 0});
+    platform->AddComponent<BoxCollider>()->setSize({6, 1, 8});
     if (c.kinematic) platform->AddComponent<Rigidbody>()->isKinematic = true;
     CarController* car = MakeCar("Car", {x, 1, 0});
     car->gameObject().AddComponent<CarDestruction>()->BreakApart();

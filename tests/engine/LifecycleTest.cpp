@@ -174,7 +174,7 @@ TEST_F(Lifecycle, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
   GameObject* body = &clone->transform().Find("Body")->gameObject();
   EXPECT_EQ(clone->name, "Template(Clone)");
   EXPECT_EQ(clone->tag, "Car");
-  EXPECT_EQ(clone->layer, 3);
+  EXPECT_EQ(clone->layer(), 3);
   EXPECT_EQ(s->number, 7);
   EXPECT_EQ(s->target.get(), body);
   EXPECT_EQ(s->buddy.get(), body->GetComponent<Spy>());
@@ -209,13 +209,13 @@ TEST_F(Lifecycle, ReparentingIntoAnInactiveParentDisables) {
   load(R"([{"name": "Off", "active": false},
            {"name": "A", "components": [{"type": "Spy", "label": "a"}], "position": [1, 0, 0]}])");
   GameObject* off = Engine::get().roots().front();
-  off->transform().localPosition = {10, 0, 0};
+  off->transform().setLocalPosition({10, 0, 0});
   GameObject* a = GameObject::Find("A");
   Spy::calls().clear();
   a->transform().SetParent(&off->transform(), true);
   EXPECT_EQ(Spy::joined(), "a.OnDisable");
   EXPECT_NEAR(a->transform().position().x, 1.0f, 1e-5f) << "the world pose is kept";
-  EXPECT_NEAR(a->transform().localPosition.x, -9.0f, 1e-5f);
+  EXPECT_NEAR(a->transform().localPosition().x, -9.0f, 1e-5f);
   a->transform().SetParent(nullptr, false);
   EXPECT_NEAR(a->transform().position().x, -9.0f, 1e-5f) << "the local pose is kept";
   EXPECT_TRUE(a->activeInHierarchy());

@@ -49,7 +49,7 @@ TEST_F(SceneTest, SettingsOfEveryKindAreRead) {
   GameObject* kid = GameObject::Find("Root/Kid");
   Spy* s = root->GetComponent<Spy>();
   EXPECT_EQ(root->tag, "Player");
-  EXPECT_EQ(root->layer, 8);
+  EXPECT_EQ(root->layer(), 8);
   EXPECT_EQ(s->number, 5);
   EXPECT_FLOAT_EQ(s->speed, 2.5f);
   EXPECT_TRUE(s->flag);

@@ -114,9 +114,9 @@ TEST_F(AirTimeTest, OnlyTheFrontWheelsAndTheRearLeftOneDecide) {
     Lift(2);
     Vector3 wheel = Obj(std::string(car->name) + "/" + c.padUnder).transform().position();
     auto* pad = GameObject::Create("Pad");
-    pad->transform().localPosition = Vector3{wheel.x, wheel.y - 0.55f - 0.5f, wheel.z} + velocity.normalized() * 10;
-    pad->transform().localRotation = Quaternion::Euler(0, 45, 0);
-    pad->AddComponent<BoxCollider>()->size = {0.8f, 1, 30};
+    pad->transform().setLocalPosition(Vector3{wheel.x, wheel.y - 0.55f - 0.5f, wheel.z} + velocity.normalized() * 10);
+    pad->transform().setLocalRotation(Quaternion::Euler(0, 45, 0));
+    pad->AddComponent<BoxCollider>()->setSize({0.8f, 1, 30});
     Run(0.4f);
     WheelCollider* touching = Obj(std::string(car->name) + "/" + c.padUnder).GetComponent<WheelCollider>();
     EXPECT_TRUE(touching->isGrounded());

@@ -18,8 +18,8 @@ class CarDamageTest : public RaceWorld {
     RunUntil(20, [] { return MConstants::isGameStarted; });
     car = &PlayerController();
     wall = GameObject::Create("Wall");
-    wall->transform().localPosition = {0, 1, 30};
-    wall->AddComponent<BoxCollider>()->size = {20, 2, 1};
+    wall->transform().setLocalPosition({0, 1, 30});
+    wall->AddComponent<BoxCollider>()->setSize({20, 2, 1});
   }
   // Sends the car into the wall from 10 m at `speed` m/s and lets it settle.
   void Crash(float speed) {

@@ -174,7 +174,7 @@ TEST_F(PanelLayout, TheRaceHudFromStartToFinishFitsInEitherLanguage) {
     }
     Get<Text>("HUD/Gauges/Speed/Value").text = "888";
     Get<Text>("HUD/AirTime").text = StringTable::Format("hud.airTime", {"88"});
-    for (const char* arrow : {"HUD/SteerHint/Left", "HUD/SteerHint/Right"}) Obj(arrow).transform().localScale = {1.5f, 1.5f, 1};
+    for (const char* arrow : {"HUD/SteerHint/Left", "HUD/SteerHint/Right"}) Obj(arrow).transform().setLocalScale({1.5f, 1.5f, 1});
     ASSERT_EQ(Get<Text>("HUD/Gauges/Speed/Unit").text, StringTable::Get("cars.speedUnit", language));
 
     for (Vector2 screen : {Vector2{1280, 720}, Vector2{2400, 1080}}) {

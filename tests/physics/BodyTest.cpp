@@ -39,13 +39,13 @@ TEST_F(PhysicsTest, CollisionEnterOnceWithTheOtherColliderAndImpactSpeed) {
 TEST_F(PhysicsTest, ChildCollidersFormOneCompoundWithItsCentreOfMass) {
   Floor();
   auto* car = GameObject::Create("Body");
-  car->transform().localPosition = {0, 3, 0};
+  car->transform().setLocalPosition({0, 3, 0});
   auto* rb = car->AddComponent<Rigidbody>();
   rb->mass = 10;
   for (float x : {-2.0f, 2.0f}) {
     auto* part = GameObject::Create(x < 0 ? "Left" : "Right");
     part->transform().SetParent(&car->transform(), false);
-    part->transform().localPosition = {x, 0, 1};
+    part->transform().setLocalPosition({x, 0, 1});
     part->AddComponent<BoxCollider>();
   }
   Simulate(0.02f);
@@ -67,13 +67,13 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   Simulate(0.5f);
   EXPECT_NEAR(pusher->transform().position().x, -3, 1e-6f) << "gravity does not move it";
   for (int i = 0; i < 100; ++i) {
-    pusher->transform().localPosition.x += 0.04f;  // 2 m/s
+    pusher->transform().setLocalPosition(pusher->transform().localPosition() + Vector3{0.04f, 0, 0});  // 2 m/s
     Simulate(0.02f);
   }
   EXPECT_NEAR(rb->velocity().x, 2, 0.05f) << "its velocity comes from the transform";
   EXPECT_GT(crate->transform().position().x, 0.9f) << "pushed ahead of it";
   rb->isKinematic = false;  // released: gravity takes it off a ledge
-  pusher->transform().localPosition = {50, 5, 50};
+  pusher->transform().setLocalPosition({50, 5, 50});
   Simulate(0.5f);
   EXPECT_LT(pusher->transform().position().y, 4.0f);
 }
@@ -85,7 +85,7 @@ TEST_F(PhysicsTest, SettingTheTransformTeleportsAndKeepsTheVelocity) {
   rb->setVelocity({1, 0, 0});
   Simulate(1);
   EXPECT_NEAR(ball->transform().position().x, 1, 0.01f);
-  ball->transform().localPosition = {100, 10, 0};
+  ball->transform().setLocalPosition({100, 10, 0});
   Simulate(1);
   EXPECT_NEAR(ball->transform().position().x, 101, 0.01f);
   EXPECT_NEAR(rb->velocity().x, 1, 1e-4f);
@@ -150,11 +150,11 @@ TEST_F(PhysicsTest, FrozenRotationKeepsTheBodyUpright) {
 }
 
 TEST_F(PhysicsTest, LayerMatrixLetsBodiesPassThrough) {
-  Floor()->layer = 8;
+  Floor()->setLayer(8);
   GameObject* ghost = Ball("Ghost", {0, 3, 0});
-  ghost->layer = 9;
+  ghost->setLayer(9);
   GameObject* solid = Ball("Solid", {3, 3, 0});
-  solid->layer = 10;
+  solid->setLayer(10);
   Physics::IgnoreLayerCollision(8, 9);
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
   Simulate(2);
@@ -175,7 +175,7 @@ TEST_F(PhysicsTest, KinematicPropHearsTheHitAndMovesOnceReleased) {
   EXPECT_EQ(spy->log[0], "hit:Ball");
   EXPECT_NEAR(prop->transform().position().x, 0, 1e-6f) << "kinematic: the hit does not move it";
   propBody->isKinematic = false;  // a loose prop
-  ball->transform().localPosition = {-5, 0.5f, 0};
+  ball->transform().setLocalPosition({-5, 0.5f, 0});
   ball->GetComponent<Rigidbody>()->setVelocity({10, 0, 0});
   Simulate(1);
   EXPECT_GT(prop->transform().position().x, 1.0f);
@@ -185,7 +185,7 @@ TEST_F(PhysicsTest, RemovingTheRigidbodyLeavesItsCollidersStatic) {
   GameObject* crate = Box("Crate", {0, 10, 0}, Vector3::one(), 5);
   auto* spy = crate->AddComponent<ContactSpy>();
   GameObject* zone = Box("Zone", {0, 9, 0}, {4, 4, 4});
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->GetComponent<BoxCollider>()->setIsTrigger(true);
   Simulate(0.2f);
   ASSERT_EQ(spy->enters, 1);
   GameObject::Destroy(crate->GetComponent<Rigidbody>());

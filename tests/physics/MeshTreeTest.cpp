@@ -181,7 +181,7 @@ TEST(MeshTree, AGroundBuiltAgainForASecondRunIsHitWhereTheFirstWas) {
     mesh->SetVertices(grid.vertices);
     mesh->SetTriangles(grid.triangles);
     auto* ground = GameObject::Create("Ground");
-    ground->transform().localPosition = {3, -1, 2};
+    ground->transform().setLocalPosition({3, -1, 2});
     ground->AddComponent<MeshCollider>()->sharedMesh = Asset<Mesh>("Ground", mesh);
     std::vector<float> seen;
     for (int k = 0; k < 200; ++k) {

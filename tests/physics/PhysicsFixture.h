@@ -36,21 +36,21 @@ class PhysicsTest : public ::testing::Test {
   }
   ca::GameObject* Floor(float size = 200) {
     auto* o = ca::GameObject::Create("Floor");
-    o->transform().localPosition = {0, -0.5f, 0};
-    o->AddComponent<ca::BoxCollider>()->size = {size, 1, size};
+    o->transform().setLocalPosition({0, -0.5f, 0});
+    o->AddComponent<ca::BoxCollider>()->setSize({size, 1, size});
     return o;
   }
   ca::GameObject* Box(const std::string& name, ca::Vector3 at, ca::Vector3 size = ca::Vector3::one(), float mass = 0) {
     auto* o = ca::GameObject::Create(name);
-    o->transform().localPosition = at;
-    o->AddComponent<ca::BoxCollider>()->size = size;
+    o->transform().setLocalPosition(at);
+    o->AddComponent<ca::BoxCollider>()->setSize(size);
     if (mass > 0) o->AddComponent<ca::Rigidbody>()->mass = mass;
     return o;
   }
   ca::GameObject* Ball(const std::string& name, ca::Vector3 at, float radius = 0.5f, float mass = 1) {
     auto* o = ca::GameObject::Create(name);
-    o->transform().localPosition = at;
-    o->AddComponent<ca::SphereCollider>()->radius = radius;
+    o->transform().setLocalPosition(at);
+    o->AddComponent<ca::SphereCollider>()->setRadius(radius);
     if (mass > 0) o->AddComponent<ca::Rigidbody>()->mass = mass;
     return o;
   }

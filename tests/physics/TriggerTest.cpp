@@ -26,7 +26,7 @@ class Triggers : public PhysicsTest {
   // starts inside it.
   void SetUp() override {
     zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    zone->GetComponent<BoxCollider>()->setIsTrigger(true);
     zoneSpy = zone->AddComponent<ContactSpy>();
     car = Ball("Car", {0, 0, 0});
     car->GetComponent<Rigidbody>()->useGravity = false;
@@ -99,10 +99,10 @@ TEST_F(Triggers, ExitArgumentIsTheOtherColliderAndOrderIsEnterThenExit) {
 
 TEST_F(Triggers, PickupThatHidesItselfInItsEnterStillSendsTheExit) {
   GameObject* kit = Box("Kit", {10, 0, 0}, {2, 2, 2});
-  kit->GetComponent<BoxCollider>()->isTrigger = true;
+  kit->GetComponent<BoxCollider>()->setIsTrigger(true);
   kit->AddComponent<HideOnEnter>();
   Simulate(0.1f);
-  car->transform().localPosition = {10, 0, 0};  // leaves the zone for the kit
+  car->transform().setLocalPosition({10, 0, 0});  // leaves the zone for the kit
   Simulate(0.1f);
   EXPECT_FALSE(kit->activeSelf());
   EXPECT_EQ(carSpy->log, (std::vector<std::string>{"enter:Zone", "exit:Zone", "enter:Kit", "exit:Kit"}));
@@ -111,8 +111,8 @@ TEST_F(Triggers, PickupThatHidesItselfInItsEnterStillSendsTheExit) {
 TEST_F(Triggers, EachChildColliderOfABodyIsItsOwnPair) {
   auto* second = GameObject::Create("Bumper");
   second->transform().SetParent(&car->transform(), false);
-  second->transform().localPosition = {0, 0, 1};
-  second->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  second->transform().setLocalPosition({0, 0, 1});
+  second->AddComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
   auto* bumperSpy = second->AddComponent<ContactSpy>();
   Simulate(0.1f);
   EXPECT_EQ(zoneSpy->enters, 2);
@@ -124,8 +124,8 @@ TEST_F(Triggers, EachChildColliderOfABodyIsItsOwnPair) {
 TEST_F(Triggers, NoEventsWithoutARigidbodyOrAcrossIgnoredLayers) {
   GameObject* post = Box("Post", {0, 0, 0});  // static, inside the zone
   auto* postSpy = post->AddComponent<ContactSpy>();
-  car->layer = 5;
-  zone->layer = 6;
+  car->setLayer(5);
+  zone->setLayer(6);
   Physics::IgnoreLayerCollision(5, 6);
   Simulate(0.2f);
   EXPECT_EQ(postSpy->enters, 0) << "static against static";
@@ -164,7 +164,7 @@ TEST_F(Triggers, ListenersOfALastingOverlapFollowTheObjectsComponents) {
   // A part of the car's body on an object of its own: the body's object hears its pair too.
   auto* bumper = GameObject::Create("Bumper");
   bumper->transform().SetParent(&car->transform(), false);
-  bumper->transform().localPosition = {0, 0, 1};
+  bumper->transform().setLocalPosition({0, 0, 1});
   bumper->AddComponent<BoxCollider>();
   Simulate(0.1f);
   auto* rider = car->AddComponent<ContactSpy>();

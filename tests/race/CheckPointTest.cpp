@@ -107,8 +107,8 @@ TEST_F(CheckPointTest, ACheckpointWithoutSuccessorStillPassesAndKeepsTheGuide) {
   Load(Mode::LEVEL, 1);
   Frame();
   GameObject* lone = GameObject::Create("Lone");
-  lone->transform().localPosition = {40, 1, 0};
-  lone->AddComponent<SphereCollider>()->isTrigger = true;
+  lone->transform().setLocalPosition({40, 1, 0});
+  lone->AddComponent<SphereCollider>()->setIsTrigger(true);
   auto* point = lone->AddComponent<CheckPoint>();
   point->target = GameObject::Create("LoneTarget");
   Frame();
@@ -123,14 +123,14 @@ TEST_F(CheckPointTest, ACheckpointWithoutSuccessorStillPassesAndKeepsTheGuide) {
 TEST_F(CheckPointTest, CreateCheckPointCopiesTheTemplateToAPlaceUnderTheParent) {
   Load(Mode::LEVEL, 1);
   GameObject& parent = *GameObject::Create("Course");
-  parent.transform().localPosition = {0, 0, 100};
+  parent.transform().setLocalPosition({0, 0, 100});
   GameObject& place = *GameObject::Create("Place");
-  place.transform().localPosition = {7, 1, 130};
+  place.transform().setLocalPosition({7, 1, 130});
   auto* maker = GameObject::Create("Maker")->AddComponent<CreateCheckPoint>();
   maker->parent = &parent;
   maker->clone = &Obj("Flat/CP2");
   maker->transformPos = &place.transform();
-  Obj("Flat/CP2").transform().localRotation = Quaternion::Euler(0, 30, 0);
+  Obj("Flat/CP2").transform().setLocalRotation(Quaternion::Euler(0, 30, 0));
   GameObject* copy = maker->createObject();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().parent(), &parent.transform());

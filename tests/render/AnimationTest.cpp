@@ -77,17 +77,17 @@ TEST_F(Animations, NamedClipsPlayAndLoop) {
   ASSERT_TRUE(anim->Play("Rocket Loading"));
   EXPECT_TRUE(anim->IsPlaying("Rocket Loading"));
   engine->runFor(1.0f);
-  EXPECT_NEAR(flame->transform().localPosition.y, 2, 0.1);
+  EXPECT_NEAR(flame->transform().localPosition().y, 2, 0.1);
   EXPECT_TRUE(flame->activeSelf());
   engine->runFor(0.75f);
   EXPECT_FALSE(flame->activeSelf());  // stepped off at 1.5 s
   engine->runFor(0.5f);
   EXPECT_TRUE(flame->activeSelf());  // looped back to the start
-  EXPECT_NEAR(flame->transform().localPosition.y, 0.5, 0.1);
+  EXPECT_NEAR(flame->transform().localPosition().y, 0.5, 0.1);
   anim->Stop();
-  float y = flame->transform().localPosition.y;
+  float y = flame->transform().localPosition().y;
   engine->runFor(0.5f);
-  EXPECT_EQ(flame->transform().localPosition.y, y);
+  EXPECT_EQ(flame->transform().localPosition().y, y);
   LogCapture log;
   EXPECT_FALSE(anim->Play("Missing"));
   EXPECT_TRUE(log.contains("no clip named \"Missing\""));

@@ -61,7 +61,7 @@ TEST(Camera, LayerCullDistancesFromTheSceneWithZeroMeaningTheFarPlane) {
 TEST(Camera, ViewportPointsFollowThePose) {
   Engine engine;
   Camera* c = AddCamera("Cam", 0);
-  c->transform().localPosition = {0, 0, -10};
+  c->transform().setLocalPosition({0, 0, -10});
   Vector3 centre = c->WorldToViewportPoint({0, 0, 0}, 16.0f / 9.0f);
   EXPECT_NEAR(centre.x, 0.5f, 1e-5);
   EXPECT_NEAR(centre.y, 0.5f, 1e-5);
@@ -71,7 +71,7 @@ TEST(Camera, ViewportPointsFollowThePose) {
   EXPECT_GT(c->WorldToViewportPoint({0, 1, 0}, 1).y, 0.5f);
   EXPECT_LT(c->WorldToViewportPoint({0, 0, -20}, 1).z, 0);
   // Turned to face +X, a point on +X is in the middle.
-  c->transform().localPosition = {};
+  c->transform().setLocalPosition({});
   c->transform().setEulerAngles({0, 90, 0});
   Vector3 ahead = c->WorldToViewportPoint({10, 0, 0}, 1);
   EXPECT_NEAR(ahead.x, 0.5f, 1e-5);

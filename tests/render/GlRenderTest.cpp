@@ -56,15 +56,15 @@ class GlRender : public ::testing::Test {
   }
   Camera* camera(Color background, float depth = 0) {
     auto* c = GameObject::Create("Camera")->AddComponent<Camera>();
-    c->transform().localPosition = {0, 0, -10};
+    c->transform().setLocalPosition({0, 0, -10});
     c->backgroundColor = background;
     c->depth = depth;
     return c;
   }
   GameObject* box(const char* material, Vector3 at, int layer = 0) {
     GameObject* o = GameObject::Create("Box");
-    o->layer = layer;
-    o->transform().localPosition = at;
+    o->setLayer(layer);
+    o->transform().setLocalPosition(at);
     o->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Cube");
     o->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load(material);
     return o;
@@ -84,7 +84,7 @@ class GlRender : public ::testing::Test {
   // A white lit ground plane, `scale` times the 10 m plane.
   GameObject* whiteGround(float scale) {
     GameObject* plane = GameObject::Create("Ground");
-    plane->transform().localScale = {scale, 1, scale};
+    plane->transform().setLocalScale({scale, 1, scale});
     plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
     plane->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Lit/#ffffff");
     return plane;
@@ -99,7 +99,7 @@ class GlRender : public ::testing::Test {
   Camera* overheadInTheSun() {
     GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
     Camera* cam = camera(Color::black());
-    cam->transform().localPosition = {0, 20, 0};
+    cam->transform().setLocalPosition({0, 20, 0});
     cam->transform().setEulerAngles({90, 0, 0});
     addSun();
     return cam;
@@ -107,7 +107,7 @@ class GlRender : public ::testing::Test {
   // One white particle of `size` metres standing still at `at`.
   ParticleSystem* puff(Vector3 at, float size) {
     GameObject* o = GameObject::Create("Puff");
-    o->transform().localPosition = at;
+    o->transform().setLocalPosition(at);
     auto* p = o->AddComponent<ParticleSystem>();
     p->Stop();
     p->shape = ParticleShape::Box;
@@ -140,7 +140,7 @@ class GlRender : public ::testing::Test {
   // red haze of 0.01 a metre that does not thin with height.
   RenderSettings* hazyFloor() {
     Camera* cam = camera(Color::black());
-    cam->transform().localPosition = {0, 2, 0};
+    cam->transform().setLocalPosition({0, 2, 0});
     cam->transform().setEulerAngles({0, 0, 0});
     cam->fieldOfView = 90;
     cam->farClipPlane = 3000;
@@ -151,7 +151,7 @@ class GlRender : public ::testing::Test {
     settings->fogHeightFalloff = 0;
     settings->fogMax = 1;
     GameObject* floor = GameObject::Create("Floor");
-    floor->transform().localScale = {300, 1, 300};
+    floor->transform().setLocalScale({300, 1, 300});
     floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
     floor->AddComponent<MeshRenderer>()->material = AssetLoader<Material>::Load("Unlit/#00ff00");
     return settings;
@@ -203,7 +203,7 @@ TEST_F(GlRender, LitMaterialsShadeByTheSunAndTheAmbientLight) {
   camera(Color::black());
   auto* env = GameObject::Create("Env")->AddComponent<RenderSettings>();
   env->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-  box("Lit/#ffffff", {0, 0, 0})->transform().localScale = {3, 3, 3};
+  box("Lit/#ffffff", {0, 0, 0})->transform().setLocalScale({3, 3, 3});
   Rgb dark = at(0.5f, 0.5f);
   EXPECT_NEAR(dark.r, 51, 6);  // no sun: ambient only
   GameObject* sun = GameObject::Create("Sun");
@@ -224,7 +224,7 @@ TEST_F(GlRender, ATextureShowsOnTheFaceAndNoTextureShowsTheColour) {
   material->shader = Shader::Unlit;
   material->mainTexture = Asset<Texture>("Halves", halves);
   GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
-  face->transform().localScale = {3, 3, 3};
+  face->transform().setLocalScale({3, 3, 3});
   face->GetComponent<MeshRenderer>()->material = Asset<Material>("Halves", material);
   auto expectHalves = [&](const char* laid) {
     Rgb left = at(0.46f, 0.5f), right = at(0.54f, 0.5f);
@@ -252,7 +252,7 @@ TEST_F(GlRender, TheMaterialsColourTintsTheVertexColoursAndTheTexture) {
   material->shader = Shader::Unlit;
   material->color = {0.5f, 1, 1, 1};
   GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
-  face->transform().localScale = {3, 3, 3};
+  face->transform().setLocalScale({3, 3, 3});
   face->GetComponent<MeshFilter>()->mesh = Asset<Mesh>("Tinted", mesh);
   face->GetComponent<MeshRenderer>()->material = Asset<Material>("Tinted", material);
   ExpectNear(at(0.5f, 0.5f), {128, 128, 255}, 2);
@@ -271,7 +271,7 @@ TEST_F(GlRender, TheMaterialsColourTintsTheVertexColoursAndTheTexture) {
 TEST_F(GlRender, ASoftTextureReadFromOneMipLevelDrawsAsTheBlendOfTwoDoes) {
   if (!gl::SoftwareRasteriser()) GTEST_SKIP() << "graphics hardware keeps the blend for every picture";
   Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 2, 0};
+  cam->transform().setLocalPosition({0, 2, 0});
   cam->fieldOfView = 90;
   cam->farClipPlane = 3000;
   auto painted = [](const std::function<int(int x, int y)>& grey) {
@@ -291,7 +291,7 @@ TEST_F(GlRender, ASoftTextureReadFromOneMipLevelDrawsAsTheBlendOfTwoDoes) {
   material->mainTexture = Asset<Texture>("Soft", soft);
   material->mainTextureScale = {400, 400};  // from a few texels a pixel underfoot to hundreds at the horizon
   GameObject* floor = GameObject::Create("Floor");
-  floor->transform().localScale = {300, 1, 300};
+  floor->transform().setLocalScale({300, 1, 300});
   floor->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
   floor->AddComponent<MeshRenderer>()->material = Asset<Material>("Soft", material);
   auto minifying = [](const Texture& t) {
@@ -339,7 +339,7 @@ TEST_F(GlRender, AFarTextureReadsTheMeanOfItsTexels) {
     material->shader = Shader::Unlit;
     material->mainTexture = Asset<Texture>("Checker", std::make_shared<Texture>(size.width, size.height, std::move(rgba)));
     GameObject* face = box("Unlit/#ffffff", {0, 0, 0});
-    face->transform().localScale = {2, 2, 2};  // about 16 pixels across: four texels or more a pixel
+    face->transform().setLocalScale({2, 2, 2});  // about 16 pixels across: four texels or more a pixel
     face->GetComponent<MeshRenderer>()->material = Asset<Material>("Checker", material);
     redraw();
     ExpectNear(at(0.5f, 0.5f), {128, 0, 128}, 12);
@@ -352,15 +352,15 @@ TEST_F(GlRender, AFarTextureReadsTheMeanOfItsTexels) {
 TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {
   GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
   Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 10, 0};
+  cam->transform().setLocalPosition({0, 10, 0});
   cam->transform().setEulerAngles({90, 0, 0});
   GameObject* plane = GameObject::Create("Ground");
-  plane->transform().localScale = {3, 1, 3};
+  plane->transform().setLocalScale({3, 1, 3});
   plane->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
   auto* ground = plane->AddComponent<MeshRenderer>();
   ground->material = AssetLoader<Material>::Load("Lit/#ffffff");
   GameObject* b = box("Lit/#ffffff", {0, 1, 0});
-  b->transform().localScale = {2, 2, 2};
+  b->transform().setLocalScale({2, 2, 2});
   auto* caster = b->GetComponent<MeshRenderer>();
   GameObject* sunObject = GameObject::Create("Sun");
   sunObject->transform().setEulerAngles({45, 90, 0});
@@ -404,7 +404,7 @@ TEST_F(GlRender, TheSunsShadowDarkensTheGroundBehindABox) {
 
 TEST_F(GlRender, LayerCullDistancesHideFarObjects) {
   Camera* cam = camera(Color::black());
-  box("Unlit/#ffffff", {0, 0, 30}, 14)->transform().localScale = {8, 8, 1};
+  box("Unlit/#ffffff", {0, 0, 30}, 14)->transform().setLocalScale({8, 8, 1});
   ExpectNear(at(0.5f, 0.5f), {255, 255, 255});
   cam->layerCullDistances[14] = 20;
   redraw();
@@ -509,7 +509,7 @@ TEST_F(GlRender, MergedStaticGeometryDrawsTheSamePixelsAsSeparateRenderers) {
   GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.3f, 0.3f, 0.3f, 1};
   // All within one square of the merged meshes' ground grid.
   Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {32, 4, -6};
+  cam->transform().setLocalPosition({32, 4, -6});
   cam->transform().setEulerAngles({15, 0, 0});
   GameObject* sun = GameObject::Create("Sun");
   sun->transform().setEulerAngles({40, 30, 0});
@@ -518,7 +518,7 @@ TEST_F(GlRender, MergedStaticGeometryDrawsTheSamePixelsAsSeparateRenderers) {
   const char* materials[] = {"Lit/#d04030", "Lit/#3080d0", "Lit/#e0e0e0"};
   for (int i = 0; i < 12; ++i) {
     GameObject* b = box(materials[i % 3], {28 + static_cast<float>(i % 4) * 2.5f, static_cast<float>(i / 4) * 1.5f - 1, static_cast<float>(i % 3)});
-    b->transform().localScale = {1.2f, 0.6f + 0.1f * static_cast<float>(i), 1};
+    b->transform().setLocalScale({1.2f, 0.6f + 0.1f * static_cast<float>(i), 1});
     b->transform().setEulerAngles({0, 17.0f * static_cast<float>(i), 8.0f * static_cast<float>(i % 2)});
     pieces.push_back(b);
   }
@@ -587,7 +587,7 @@ struct ColumnOverlay : RenderOverlay {
 // still drawn at full size, its one-pixel column crisp.
 TEST_F(GlRender, TheRenderScaleChangesTheSceneResolutionAndNotTheInterfaces) {
   camera(Color{0, 0, 1, 1});
-  box("Unlit/#ffffff", {1.37f, 0, 0})->transform().localScale = {2, 20, 1};
+  box("Unlit/#ffffff", {1.37f, 0, 0})->transform().setLocalScale({2, 20, 1});
   ColumnOverlay overlay;
   renderer->addOverlay(&overlay);
   auto pixel = [](const gl::GlRenderer::Picture& p, int x, int y) { return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
@@ -761,10 +761,10 @@ TEST_F(GlRender, ShadowsStillFallFrameAfterFrameUnderACloudySky) {
   sky->cloudTexture = Asset<Texture>("Cover", Texture::Solid(Color::white(), 4));
   settings->skybox = Asset<Material>("TestSky", sky);
   Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 10, 0};
+  cam->transform().setLocalPosition({0, 10, 0});
   cam->transform().setEulerAngles({90, 0, 0});
   whiteGround(3);
-  box("Lit/#ffffff", {0, 1, 0})->transform().localScale = {2, 2, 2};
+  box("Lit/#ffffff", {0, 1, 0})->transform().setLocalScale({2, 2, 2});
   addSun();
   auto seen = [&](Vector3 world) {
     Vector3 v = cam->WorldToViewportPoint(world, 160.0f / 90.0f);
@@ -797,7 +797,7 @@ TEST_F(GlRender, APieceReachingPastTheFogsClearMetresStillFades) {
 // floor, whose triangles are hundreds of metres long, keeps it per pixel.
 TEST_F(GlRender, AFarBoxTakesTheSameHazeWorkedOutPerVertex) {
   hazyFloor()->fogStartDistance = 50;
-  box("Unlit/#0000ff", {0, 2, 100})->transform().localScale = {3, 3, 3};
+  box("Unlit/#0000ff", {0, 2, 100})->transform().setLocalScale({3, 3, 3});
   // Its face 98.5 m away: 1 - e^(-0.01 × 48.5) of red haze over the blue.
   float haze = 1 - std::exp(-0.01f * 48.5f);
   ExpectNear(at(0.5f, 0.5f), {static_cast<int>(std::lround(255 * haze)), 0, static_cast<int>(std::lround(255 * (1 - haze)))}, 3);
@@ -825,8 +825,8 @@ TEST_F(GlRender, NoProgramCompilesAfterTheFirstFrameWhereverAPieceGoes) {
     float size;
   };
   for (Place p : {Place{{0, 2, 8}, 1}, Place{{0, 2, 100}, 3}, Place{{0, 10, 80}, 40}, Place{{0, 2, 20}, 1}}) {
-    mover->transform().localPosition = p.at;
-    mover->transform().localScale = {p.size, p.size, p.size};
+    mover->transform().setLocalPosition(p.at);
+    mover->transform().setLocalScale({p.size, p.size, p.size});
     redraw();
     at(0.5f, 0.5f);
     perVertex = perVertex || renderer->stats().vertexFog > 0;
@@ -905,23 +905,23 @@ TEST_F(GlRender, WhatASceneMakesOrPaintsLaterWasDrawnAheadOfPlay) {
 TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
   GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
   Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 10, 0};
+  cam->transform().setLocalPosition({0, 10, 0});
   cam->transform().setEulerAngles({90, 0, 0});
   GameObject* plane = whiteGround(30);
   GameObject* b = box("Lit/#ffffff", {0, 1, 0});
-  b->transform().localScale = {2, 2, 2};
+  b->transform().setLocalScale({2, 2, 2});
   makeStatic({plane, b});
   addSun();
   auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
   EXPECT_LT(seen({2, 0, 0}), 80) << "the box's shadow";
   EXPECT_TRUE(renderer->stats().staticShadowsDrawn);
   for (Vector3 step : {Vector3{0, 0, 0}, Vector3{3, 0, 2}}) {
-    cam->transform().localPosition = cam->transform().localPosition + step;
+    cam->transform().setLocalPosition(cam->transform().localPosition() + step);
     redraw();
     EXPECT_LT(seen({2, 0, 0}), 80);
     EXPECT_FALSE(renderer->stats().staticShadowsDrawn) << "a few metres away the kept map still covers the view";
   }
-  cam->transform().localPosition = {200, 10, 0};
+  cam->transform().setLocalPosition({200, 10, 0});
   redraw();
   at(0.5f, 0.5f);
   EXPECT_TRUE(renderer->stats().staticShadowsDrawn);
@@ -932,14 +932,14 @@ TEST_F(GlRender, TheStaticShadowMapIsKeptUntilTheViewLeavesIt) {
 // shadow square.
 TEST_F(GlRender, OnlyWhatAShadowCanReachTakesTheShadowTap) {
   Camera* cam = camera(Color::black());
-  cam->transform().localPosition = {0, 4, -12};
+  cam->transform().setLocalPosition({0, 4, -12});
   cam->transform().setEulerAngles({10, 0, 0});
   addSun();
   GameObject* plane = whiteGround(3);
   box("Lit/#ffffff", {0, 1, 0});                        // the one moving caster
   GameObject* near = box("Lit/#ff0000", {0, 1, 8});     // 8 m from its shadow
   GameObject* far = box("Lit/#00ff00", {0, 10, 300});   // far beyond the shadows' reach
-  far->transform().localScale = {20, 20, 20};
+  far->transform().setLocalScale({20, 20, 20});
   makeStatic({plane, near, far});
   at(0.5f, 0.5f);
   const auto& s = renderer->stats();
@@ -957,7 +957,7 @@ TEST_F(GlRender, OnlyAReceiverACastersShadowCanReachTakesTheShadowTap) {
   auto tile = [&](const char* material, float x) {
     GameObject* t = whiteGround(1);
     t->GetComponent<MeshRenderer>()->material = AssetLoader<Material>::Load(material);
-    t->transform().localPosition = {x, 0, 0};
+    t->transform().setLocalPosition({x, 0, 0});
     return t;
   };
   GameObject* west = tile("Lit/#ffffff", -5);
@@ -966,7 +966,7 @@ TEST_F(GlRender, OnlyAReceiverACastersShadowCanReachTakesTheShadowTap) {
   // On the west square, half a metre short of the middle one: its shadow
   // falls over the seam, though the boxes of the two do not touch.
   GameObject* still = box("Lit/#ffffff", {-1.5f, 1, 0});
-  still->transform().localScale = {2, 2, 2};
+  still->transform().setLocalScale({2, 2, 2});
   makeStatic({west, middle, east, still});
   // Beside the east square, its shadow off it; it takes no shadows itself, so
   // the counts are the squares' and the still box's.
@@ -981,14 +981,14 @@ TEST_F(GlRender, OnlyAReceiverACastersShadowCanReachTakesTheShadowTap) {
   EXPECT_EQ(renderer->stats().shadowed, 2) << "the west square with its box, and the middle one";
   EXPECT_EQ(renderer->stats().dynamicShadowCasters, 1);
 
-  mover->transform().localPosition = {14, 1, 0};
+  mover->transform().setLocalPosition({14, 1, 0});
   redraw();
   EXPECT_NEAR(seen({16, 0, 0}), dark, 15) << "the moving box's shadow on the east square";
   EXPECT_NEAR(seen({19, 0, 3}), lit, 6);
   EXPECT_NEAR(seen({0.5f, 0, 0}), dark, 15);
   EXPECT_EQ(renderer->stats().shadowed, 3);
 
-  mover->transform().localPosition = {15, 1, -9};
+  mover->transform().setLocalPosition({15, 1, -9});
   redraw();
   EXPECT_NEAR(seen({16, 0, 0}), lit, 6) << "the east square again without";
   EXPECT_EQ(renderer->stats().shadowed, 2);
@@ -1000,11 +1000,11 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   Camera* cam = overheadInTheSun();
   GameObject* plane = whiteGround(4);
   GameObject* still = box("Lit/#ffffff", {-6, 1, 0});
-  still->transform().localScale = {2, 2, 2};
+  still->transform().setLocalScale({2, 2, 2});
   makeStatic({plane, still});
   // Beside the still box: seen from the sun, its bounding sphere overlaps that one's shadow.
   GameObject* mover = box("Lit/#ffffff", {-6, 1, 2.2f});
-  mover->transform().localScale = {2, 2, 2};
+  mover->transform().setLocalScale({2, 2, 2});
   auto seen = [&](Vector3 world) { return redSeen(*cam, world); };
   // Lit: 0.2 + cos 45° of white, 231; in shadow the ambient alone, 51.
   const int lit = 231, dark = 51;
@@ -1012,7 +1012,7 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   EXPECT_NEAR(seen({-4, 0, 2.7f}), dark, 15) << "the moving box's";
   EXPECT_NEAR(seen({6, 0, -4}), lit, 6);
   for (int frame = 0; frame < 2; ++frame) {  // the frame it leaves, and the one after
-    mover->transform().localPosition = {4, 1, -4};
+    mover->transform().setLocalPosition({4, 1, -4});
     redraw();
     EXPECT_NEAR(seen({6, 0, -4}), dark, 15) << "the shadow went with the box, frame " << frame;
     EXPECT_NEAR(seen({-4, 0, 2.7f}), lit, 6) << "and left nothing where it was";
@@ -1022,8 +1022,8 @@ TEST_F(GlRender, AMovingShadowLeavesNoTraceAndTheStaticOnesStay) {
   EXPECT_FALSE(renderer->stats().staticShadowsDrawn) << "the static casters were drawn once, at the start";
 
   // A moving caster far larger than the map darkens all of it, and all of it is put back after.
-  mover->transform().localPosition = {0, 30, 0};  // above the camera
-  mover->transform().localScale = {1e9f, 1, 1e9f};
+  mover->transform().setLocalPosition({0, 30, 0});  // above the camera
+  mover->transform().setLocalScale({1e9f, 1, 1e9f});
   redraw();
   EXPECT_NEAR(seen({6, 0, -4}), dark, 15) << "under the huge caster";
   mover->SetActive(false);

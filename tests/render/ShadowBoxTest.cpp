@@ -22,7 +22,7 @@ class ShadowBoxFit : public ::testing::Test {
   Camera* camera = nullptr;
   void SetUp() override {
     camera = GameObject::Create("Camera")->AddComponent<Camera>();
-    camera->transform().localPosition = {3, 2, -5};
+    camera->transform().setLocalPosition({3, 2, -5});
     camera->transform().setEulerAngles({20, 30, 0});
   }
   gl::ShadowBox fit() const { return gl::ShadowBox::Fit(kSun, *camera, kAspect, kDistance, kResolution); }
@@ -63,7 +63,7 @@ TEST_F(ShadowBoxFit, MovesInWholeTexelsAndKeepsItsSize) {
     float turn;  // degrees about the vertical
   };
   for (Move m : {Move{{0.013f, 0, 0.021f}, 0}, {{0.37f, 0.05f, -0.8f}, 0}, {{1.9f, 0, 2.3f}, 7}, {{-4.1f, 0.2f, 0.6f}, 25}}) {
-    camera->transform().localPosition = camera->transform().localPosition + m.by;
+    camera->transform().setLocalPosition(camera->transform().localPosition() + m.by);
     camera->transform().setEulerAngles(camera->transform().localEulerAngles() + Vector3{0, m.turn, 0});
     gl::ShadowBox box = fit();
     EXPECT_FLOAT_EQ(box.texelSize, first.texelSize);

@@ -15,8 +15,8 @@ class StaticBatchesTest : public ::testing::Test {
  protected:
   MeshRenderer* piece(const char* material, Vector3 at, bool isStatic = true) {
     GameObject* o = GameObject::Create("Piece");
-    o->transform().localPosition = at;
-    o->transform().localScale = {2, 1, 1};
+    o->transform().setLocalPosition(at);
+    o->transform().setLocalScale({2, 1, 1});
     o->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Cube");
     auto* r = o->AddComponent<MeshRenderer>();
     r->material = AssetLoader<Material>::Load(material);
@@ -75,7 +75,7 @@ TEST_F(StaticBatchesTest, ARendererThatGoesOrComesRebuildsTheMeshes) {
 // triangle kept once; one that only straddles a border stays whole.
 TEST_F(StaticBatchesTest, APieceWiderThanASquareIsCutAlongTheSquares) {
   GameObject* ground = GameObject::Create("Ground");
-  ground->transform().localScale = {20, 1, 20};  // 200 m a side in cells of 20 m, from -100 to 100
+  ground->transform().setLocalScale({20, 1, 20});  // 200 m a side in cells of 20 m, from -100 to 100
   ground->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Plane");
   auto* r = ground->AddComponent<MeshRenderer>();
   r->material = AssetLoader<Material>::Load("Lit/#00ff00");

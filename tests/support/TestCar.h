@@ -14,19 +14,19 @@
 inline ca::CarController* BuildTestCar(const std::string& name, ca::Vector3 at = {}, float yaw = 0,
                                        std::optional<ca::Vector3> centreOfMass = std::nullopt) {
   auto* root = ca::GameObject::Create(name);
-  root->transform().localPosition = at;
-  root->transform().localRotation = ca::Quaternion::Euler(0, yaw, 0);
+  root->transform().setLocalPosition(at);
+  root->transform().setLocalRotation(ca::Quaternion::Euler(0, yaw, 0));
   auto* rb = root->AddComponent<ca::Rigidbody>();
   rb->mass = 1200;
   if (centreOfMass) rb->setCenterOfMass(*centreOfMass);
   auto* body = ca::GameObject::Create("Body");
   body->transform().SetParent(&root->transform(), false);
-  body->transform().localPosition = {0, 0.8f, 0};
-  body->AddComponent<ca::BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
+  body->transform().setLocalPosition({0, 0.8f, 0});
+  body->AddComponent<ca::BoxCollider>()->setSize({1.8f, 0.7f, 4.2f});
   auto wheel = [&](const char* n, float x, float z) {
     auto* w = ca::GameObject::Create(n);
     w->transform().SetParent(&root->transform(), false);
-    w->transform().localPosition = {x, 0.6f, z};
+    w->transform().setLocalPosition({x, 0.6f, z});
     return w->AddComponent<ca::WheelCollider>();
   };
   ca::WheelCollider* fl = wheel("FL", -0.8f, 1.35f);

@@ -1,6 +1,7 @@
 // The course generator: what a description becomes, and how bad ones are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "support/TempDir.h"
 #include "tools/levelgen/CourseBuilder.h"
+#include "tools/levelgen/Meshes.h"
 #include "tools/levelgen/LevelSpec.h"
 #include "tools/levelgen/SceneAssembler.h"
 
@@ -48,6 +50,49 @@ const Json* ComponentOf(const Json& node, const std::string& type) {
   for (const Json& c : node.at("components"))
     if (c.at("type") == type) return &c;
   return nullptr;
+}
+
+// A railed ramp's deck hides its slope: its body is drawn without the slope
+// but for a rim at each end, where a look along the gap under the deck ends;
+// a low ramp without rails keeps the whole wedge. Only the drawing changes:
+// what cars drive on is the slab as before.
+TEST(Levelgen, ARailedRampsBodyLeavesOutTheSlopeItsDeckHides) {
+  Json level = levelgen::CourseBuilder(Course({"straight 30", "gate", "kicker h=2 l=10", "straight 40", "kicker h=7 l=28",
+                                               "straight 40", "finish"}),
+                                       "Levels/Level01")
+                   .build();
+  const Json* low = Find(level, "Ramps/Kicker001");
+  const Json* high = Find(level, "Ramps/Kicker002");
+  ASSERT_TRUE(low && high);
+  EXPECT_EQ((*ComponentOf(*low, "MeshFilter"))["mesh"], "Wedge");
+  EXPECT_FALSE(Find(level, "Ramps/Kicker001RailL"));
+  EXPECT_EQ((*ComponentOf(*high, "MeshFilter"))["mesh"], "WedgeUnderDeck");
+  EXPECT_TRUE(Find(level, "Ramps/Kicker002RailL") && Find(level, "Ramps/Kicker002RailR") && Find(level, "Ramps/Kicker002Slope"));
+
+  Json whole = Json::parse(levelgen::WedgeMesh()), decked = Json::parse(levelgen::WedgeMesh(true));
+  // The decked wedge's faces up the slope (normal (0, 1, -1)) keep within 5 % of either end.
+  auto up = [](const Json& m, int vertex) { return m["normals"][vertex][1].get<double>() > 0.1 && m["normals"][vertex][2].get<double>() < -0.1; };
+  for (size_t i = 0; i < decked["triangles"].size(); i += 3) {
+    int a = decked["triangles"][i];
+    if (!up(decked, a)) continue;
+    double z[3];
+    for (int k = 0; k < 3; ++k) z[k] = decked["vertices"][decked["triangles"][i + k].get<int>()][2];
+    EXPECT_TRUE(std::max({z[0], z[1], z[2]}) <= 0.05 + 1e-9 || std::min({z[0], z[1], z[2]}) >= 0.95 - 1e-9)
+        << "the decked slope is drawn in its middle";
+  }
+  // Every other face is the whole wedge's, vertex for vertex.
+  auto others = [&up](const Json& m) {
+    std::vector<Json> faces;
+    const Json& t = m["triangles"];
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      int a = t[i];
+      if (up(m, a)) continue;
+      faces.push_back(Json::array({m["vertices"][a], m["vertices"][t[i + 1].get<int>()], m["vertices"][t[i + 2].get<int>()]}));
+    }
+    return faces;
+  };
+  EXPECT_EQ(others(decked), others(whole));
+  EXPECT_EQ(decked["triangles"].size(), whole["triangles"].size() + 6);  // two rims of two triangles for the slope's two
 }
 
 TEST(Levelgen, ACourseBecomesALevelWithStartsAChainToTheFinishAndRamps) {
@@ -243,7 +288,7 @@ TEST_F(LevelSet, TheSceneListsEveryCourseInTheLevelsManagerAndCarriesTheCarsAndA
   EXPECT_EQ((*Find(car, "Body"))["tag"], "PlayerCollider");
   EXPECT_EQ((*Find(car, "FL"))["tag"], "PlayerCollider");
   EXPECT_TRUE(ComponentOf(car, "CarController") && ComponentOf(car, "Rigidbody"));
-  for (const char* f : {"meshes/Wedge.json", "textures/MegaRamp1.png", "textures/MegaBase3.png"}) EXPECT_TRUE(files.count(f)) << f;
+  for (const char* f : {"meshes/Wedge.json", "meshes/WedgeUnderDeck.json", "textures/MegaRamp1.png", "textures/MegaBase3.png"}) EXPECT_TRUE(files.count(f)) << f;
   // The same descriptions give the same bytes, so the committed scene can be checked.
   EXPECT_EQ(levelgen::Generate(dir.path()), files);
 }

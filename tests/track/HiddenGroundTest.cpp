@@ -311,7 +311,7 @@ TEST(HiddenGround, SeenFromTheRoadsEdgeNothingChangesAndNothingShowsThrough) {
                         {{30 - 30 * 0.7071f + 8, 0.2f, 30 * 0.7071f - 8}, {0.3f, 315, 0}},
                         {{-30, 6, -70}, {15, 0, 0}}};
   for (const View& view : views) {
-    cam->transform().localPosition = view.at;
+    cam->transform().setLocalPosition(view.at);
     cam->transform().setEulerAngles(view.euler);
     filter->mesh = Asset<Mesh>("Whole", g.whole);
     auto before = renderer.Capture(1);

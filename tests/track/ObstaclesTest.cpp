@@ -1,6 +1,8 @@
 // Punches on their tween schedule, manual punches fired by their zone, the
 // knock a punch gives a car (and the hit it costs), and hammers' delays.
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "engine/render/Animator.h"
 #include "hud/CarDamage.h"
@@ -9,6 +11,7 @@
 #include "track/ObstacleHit.h"
 #include "track/PunchController.h"
 #include "track/TrackWorld.h"
+#include "vehicles/Hazard.h"
 
 using namespace ca;
 
@@ -105,7 +108,7 @@ TEST_F(PunchTest, APunchKnocksTheCarAsideAndCostsOneHit) {
   PunchController& punch = Punch(0.5f, 0, true, at + Vector3{-4, 0.8f, 0});
   punch.ManualMoveForward();
   auto* box = fist->AddComponent<BoxCollider>();
-  box->size = {1.5f, 1.2f, 1.5f};
+  box->setSize({1.5f, 1.2f, 1.5f});
   auto* body = fist->AddComponent<Rigidbody>();
   body->isKinematic = true;
   fist->AddComponent<ObstacleHit>();
@@ -158,3 +161,42 @@ TEST_F(HammerTest, AHammerWithoutAnAnimatorWaitsAndDoesNothing) {
 }
 
 }  // namespace
+
+// The autopilot's list of hazards is what a search of the scene finds, as
+// parts come, go, are switched off and copied.
+TEST_F(PunchTest, TheHazardsInTheSceneAreThoseASearchOfTheSceneFinds) {
+  auto sorted = [](std::vector<Hazard*> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  auto same = [&] { return sorted(Hazard::InTheScene()) == sorted(GameObject::FindObjectsOfType<Hazard>()); };
+  GameObject* parent = Make("Obstacles", {0, 0, 0});
+  std::vector<GameObject*> parts;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* part = Make("Part", {static_cast<float>(i) * 5, 1, 20}, parent);
+    part->AddComponent<ObstacleHit>();
+    parts.push_back(part);
+  }
+  GameObject* loose = Make("Loose", {0, 1, 40});
+  loose->AddComponent<ObstacleHit>();
+  ASSERT_EQ(Hazard::InTheScene().size(), 5u);
+  EXPECT_TRUE(same());
+  parts[0]->SetActive(false);
+  EXPECT_TRUE(same()) << "a part switched off";
+  parts[1]->GetComponent<ObstacleHit>()->setEnabled(false);
+  EXPECT_TRUE(same()) << "its component switched off: still found";
+  GameObject::Destroy(parts[2]);
+  Run(0.1f);
+  EXPECT_TRUE(same()) << "a part destroyed";
+  GameObject* copy = GameObject::Instantiate(*loose);
+  EXPECT_TRUE(same()) << "a copy";
+  parent->SetActive(false);
+  EXPECT_TRUE(same()) << "the parts' parent switched off";
+  ASSERT_EQ(Hazard::InTheScene().size(), 2u);
+  parent->SetActive(true);
+  parts[0]->SetActive(true);
+  GameObject::Destroy(copy);
+  Run(0.1f);
+  EXPECT_TRUE(same()) << "all back on, the copy gone";
+  EXPECT_EQ(Hazard::InTheScene().size(), 4u);
+}

@@ -24,7 +24,7 @@ class HealthKitTest : public TrackWorld {
   HealthKit& Kit(float amount) {
     GameObject* o = Make("Kit", {20, 1, 20});
     auto* cap = o->AddComponent<CapsuleCollider>();
-    cap->isTrigger = true;
+    cap->setIsTrigger(true);
     cap->radius = 1.5f;
     cap->height = 3;
     inner = Make("Inner", {}, o);
@@ -247,7 +247,7 @@ class PropTest : public TrackWorld {
   // A 2 m crate, as tall as a car's body.
   Rigidbody& Prop(Vector3 at) {
     GameObject* o = Make("Crate", at);
-    o->transform().localScale = {2, 2, 2};
+    o->transform().setLocalScale({2, 2, 2});
     o->AddComponent<BoxCollider>();
     auto* body = o->AddComponent<Rigidbody>();
     body->mass = 40;

@@ -155,17 +155,17 @@ TEST_F(SceneryTest, BlinkingRunsWhileShownAndRestartsOnTheNextShow) {
 
 TEST_F(SceneryTest, APopInGrowsFromNothingToItsSizeInOneSecond) {
   GameObject* o = Make("Panel", {});
-  o->transform().localScale = {2, 3, 1};
+  o->transform().setLocalScale({2, 3, 1});
   o->SetActive(false);
   o->AddComponent<ScaleSample>();
   o->SetActive(true);
-  EXPECT_EQ(o->transform().localScale.x, 0);
-  EXPECT_EQ(o->transform().localScale.z, 1) << "depth unchanged";
+  EXPECT_EQ(o->transform().localScale().x, 0);
+  EXPECT_EQ(o->transform().localScale().z, 1) << "depth unchanged";
   Run(0.5f);
-  EXPECT_GT(o->transform().localScale.x, 0.1f);
+  EXPECT_GT(o->transform().localScale().x, 0.1f);
   Run(0.6f);
-  EXPECT_NEAR(o->transform().localScale.x, 2, 1e-4f);
-  EXPECT_NEAR(o->transform().localScale.y, 3, 1e-4f);
+  EXPECT_NEAR(o->transform().localScale().x, 2, 1e-4f);
+  EXPECT_NEAR(o->transform().localScale().y, 3, 1e-4f);
 }
 
 TEST_F(SceneryTest, TheSteerHintLeansWithTheOnScreenButtons) {

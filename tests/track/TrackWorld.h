@@ -19,21 +19,21 @@ class TrackWorld : public RaceWorld {
   static ca::GameObject* Make(const char* name, ca::Vector3 at, ca::GameObject* parent = nullptr) {
     ca::GameObject* o = ca::GameObject::Create(name);
     if (parent) o->transform().SetParent(&parent->transform(), false);
-    o->transform().localPosition = at;
+    o->transform().setLocalPosition(at);
     return o;
   }
   // A trigger box of `size` standing at `at`.
   static ca::GameObject* Zone(const char* name, ca::Vector3 at, ca::Vector3 size = {4, 4, 4}) {
     ca::GameObject* o = Make(name, at);
     auto* box = o->AddComponent<ca::BoxCollider>();
-    box->isTrigger = true;
-    box->size = size;
+    box->setIsTrigger(true);
+    box->setSize(size);
     return o;
   }
   // The collider of a car's body, as a trigger meets it.
   static ca::Collider& BodyCollider(ca::GameObject& c) {
     for (ca::Collider* col : c.GetComponentsInChildren<ca::Collider>())
-      if (!col->isTrigger && (col->CompareTag("PlayerCollider") || col->CompareTag("AICarCollider"))) return *col;
+      if (!col->isTrigger() && (col->CompareTag("PlayerCollider") || col->CompareTag("AICarCollider"))) return *col;
     throw std::runtime_error("no body collider on " + c.name);
   }
   // Another car of the scene standing at `at`, a scene root as cars on the

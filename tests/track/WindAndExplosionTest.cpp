@@ -23,10 +23,10 @@ class WindTest : public TrackWorld {
   }
   static WindArea* Zone(const char* name, Vector3 centre, Vector3 size, float strength) {
     GameObject* o = GameObject::Create(name);
-    o->transform().localPosition = centre;
+    o->transform().setLocalPosition(centre);
     auto* box = o->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = size;
+    box->setIsTrigger(true);
+    box->setSize(size);
     auto* wind = o->AddComponent<WindArea>();
     wind->strength = strength;
     wind->direction = {1, 0, 0};
@@ -62,10 +62,10 @@ TEST_F(WindTest, LeavingEitherOfTwoOverlappingZonesEndsThePush) {
 TEST_F(WindTest, AZoneWithoutWindDoesNotTouchTheMark) {
   Zone("Wind", {-40, 5, 0}, {60, 20, 60}, 1200);
   GameObject* plain = GameObject::Create("Plain");
-  plain->transform().localPosition = {-40, 5, 0};
+  plain->transform().setLocalPosition({-40, 5, 0});
   auto* box = plain->AddComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->size = {2, 2, 2};
+  box->setIsTrigger(true);
+  box->setSize({2, 2, 2});
   Run(0.1f);
   plain->SetActive(false);  // the car leaves a trigger that carries no wind
   Run(0.1f);

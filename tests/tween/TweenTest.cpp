@@ -84,13 +84,13 @@ TEST_F(TweenTest, TweensStretchWithTheTimeScaleAndPauseWhileInactive) {
 }
 
 TEST_F(TweenTest, ScaleFromStartsAtOnceAndGrowsBackToTheSetScaleEvenWhenAskedTwice) {
-  box->transform().localScale = {2, 3, 4};
+  box->transform().setLocalScale({2, 3, 4});
   Tween::ScaleFrom(*box, Vector3{0, 0, 4}, 1.0f, EaseType::easeInOutExpo);
-  EXPECT_EQ(box->transform().localScale, (Vector3{0, 0, 4}));
+  EXPECT_EQ(box->transform().localScale(), (Vector3{0, 0, 4}));
   engine.runFor(0.5f);
   Tween::ScaleFrom(*box, Vector3{0, 0, 4}, 1.0f, EaseType::easeInOutExpo);
   engine.runFor(1.1f);
-  EXPECT_EQ(box->transform().localScale, (Vector3{2, 3, 4}));
+  EXPECT_EQ(box->transform().localScale(), (Vector3{2, 3, 4}));
   EXPECT_EQ(Tween::Count(*box), 0);
 }
 

@@ -80,12 +80,12 @@ TEST_F(Layout, ChildrenFollowTheirParentsRectAndScale) {
   ExpectRect(pixels(inner), 450, 270, 380, 180);
   ExpectRect(pixels(plain), 440, 260, 400, 200);
   // Scaling the panel about its centre scales its children with it.
-  panel->transform().localScale = {0.5f, 0.5f, 1};
+  panel->transform().setLocalScale({0.5f, 0.5f, 1});
   ExpectRect(pixels(panel), 540, 310, 200, 100);
   ExpectRect(pixels(inner), 545, 315, 190, 90);
   // The local position moves a rect too (tweens move UI that way).
-  panel->transform().localScale = {1, 1, 1};
-  panel->transform().localPosition = {100, 0, 0};
+  panel->transform().setLocalScale({1, 1, 1});
+  panel->transform().setLocalPosition({100, 0, 0});
   ExpectRect(pixels(panel), 540, 260, 400, 200);
 }
 

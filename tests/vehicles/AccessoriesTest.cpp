@@ -111,7 +111,7 @@ TEST_F(StartSmoke, EveryWheelSmokesForAMomentEachTimeItIsSwitchedOnAndTheSkidSou
   for (size_t i = 0; i < 4; ++i) {
     ParticleSystem* p = smoke->wheelParticles()[i].get();
     EXPECT_EQ(p->transform().parent(), &car->wheels()[i]->transform()) << "on its own wheel";
-    EXPECT_EQ(p->transform().localPosition, Vector3::zero());
+    EXPECT_EQ(p->transform().localPosition(), Vector3::zero());
   }
   EXPECT_EQ(emitting(), 4);
   EXPECT_EQ(sound->playCount(), 0u) << "the sound comes a moment later";
@@ -175,18 +175,18 @@ TEST(Follower, JumpsAboveItsTargetEveryTwoSecondsAndLeavesItsRotation) {
   Engine engine;
   GameObject* target = GameObject::Create("Target");
   GameObject* follower = GameObject::Create("Follower");
-  follower->transform().localRotation = Quaternion::Euler(0, 30, 0);
+  follower->transform().setLocalRotation(Quaternion::Euler(0, 30, 0));
   auto* follow = follower->AddComponent<FollowTargetCustom>();
   follow->target = &target->transform();
   auto run = [&](float seconds) {
     for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.02f)); ++i) engine.runFrame(0.02f);
   };
-  target->transform().localPosition = {10, 0, 0};
+  target->transform().setLocalPosition({10, 0, 0});
   run(1.9f);
   EXPECT_EQ(follower->transform().position(), Vector3::zero()) << "nothing before two seconds";
   run(0.2f);
   EXPECT_EQ(follower->transform().position(), (Vector3{10, 7.5f, 0}));
-  target->transform().localPosition = {20, 1, 0};
+  target->transform().setLocalPosition({20, 1, 0});
   run(1.7f);
   EXPECT_EQ(follower->transform().position(), (Vector3{10, 7.5f, 0})) << "it waits for the next jump";
   run(0.3f);
@@ -208,13 +208,13 @@ class GuideArrow : public ::testing::Test {
     MConstants::CurrentGameMode = MConstants::GAME_MODES::LEVEL;
     checkpoints = GameObject::Create("RaceManager")->AddComponent<CheckPointController>();
     first = GameObject::Create("CP01");
-    first->transform().localPosition = {0, 0, 40};
+    first->transform().setLocalPosition({0, 0, 40});
     second = GameObject::Create("CP02");
-    second->transform().localPosition = {40, 0, 40};
+    second->transform().setLocalPosition({40, 0, 40});
     checkpoints->targetCheckPoint = first;
     arrow = GameObject::Create("Arrow");
-    arrow->transform().localPosition = {0, 2, 0};
-    arrow->transform().localRotation = Quaternion::Euler(20, 0, 10);
+    arrow->transform().setLocalPosition({0, 2, 0});
+    arrow->transform().setLocalRotation(Quaternion::Euler(20, 0, 10));
     GameObject* model = GameObject::Create("Model");
     model->transform().SetParent(&arrow->transform(), false);
     model->AddComponent<MeshFilter>()->mesh = AssetLoader<Mesh>::Load("Cube");
@@ -235,12 +235,12 @@ TEST_F(GuideArrow, PointsAtTheNextCheckpointAsTheChainAdvances) {
   engine.runFrame(0.02f);
   EXPECT_NEAR(heading(), 0, 0.5f);
   checkpoints->targetCheckPoint = second;
-  arrow->transform().localPosition = {0, 2, 40};
+  arrow->transform().setLocalPosition({0, 2, 40});
   engine.runFrame(0.02f);
   EXPECT_NEAR(heading(), 90, 0.5f);
   // Without a target it only straightens up.
   checkpoints->targetCheckPoint = nullptr;
-  arrow->transform().localRotation = Quaternion::Euler(15, 45, 5);
+  arrow->transform().setLocalRotation(Quaternion::Euler(15, 45, 5));
   engine.runFrame(0.02f);
   EXPECT_NEAR(heading(), 45, 0.5f);
   EXPECT_NEAR(arrow->transform().up().y, 1, 1e-4f) << "no pitch or roll";
@@ -248,7 +248,7 @@ TEST_F(GuideArrow, PointsAtTheNextCheckpointAsTheChainAdvances) {
 }
 
 TEST_F(GuideArrow, OnceNearATargetItStaysUnseenButKeepsTurning) {
-  arrow->transform().localPosition = {0, 2, 35};
+  arrow->transform().setLocalPosition({0, 2, 35});
   engine.runFrame(0.02f);
   EXPECT_FALSE(drawing->enabled());
   checkpoints->targetCheckPoint = second;

@@ -91,8 +91,8 @@ TEST_F(AutopilotRun, BacksOutWhenAWallStopsIt) {
   start(2);
   ca::Vector3 p = position();
   auto* wall = ca::GameObject::Create("Wall");
-  wall->transform().localPosition = p + ca::Vector3{0, 1, 8};
-  wall->AddComponent<ca::BoxCollider>()->size = {14, 3, 1};
+  wall->transform().setLocalPosition(p + ca::Vector3{0, 1, 8});
+  wall->AddComponent<ca::BoxCollider>()->setSize({14, 3, 1});
   float slowest = 0;
   runUntil(8, [&] {
     slowest = std::min(slowest, car().forwardSpeed());

@@ -35,8 +35,8 @@ class OpponentSpawners : public ::testing::Test {
   }
   EnemySelfCreater* spawner(const char* name, Vector3 at, float yaw, WaypointsContainer* path) {
     auto* o = GameObject::Create(name);
-    o->transform().localPosition = at;
-    o->transform().localRotation = Quaternion::Euler(0, yaw, 0);
+    o->transform().setLocalPosition(at);
+    o->transform().setLocalRotation(Quaternion::Euler(0, yaw, 0));
     auto* s = o->AddComponent<EnemySelfCreater>();
     for (AiCarController* t : templates) s->eneyVehicle.push_back(t);
     s->waypointsContainer = path;

@@ -20,7 +20,7 @@ namespace {
 
 SkidmarkManager* MakeManager(int maxMarks = 1024, Vector3 at = {}) {
   GameObject* o = GameObject::Create("Skidmarks");
-  o->transform().localPosition = at;
+  o->transform().setLocalPosition(at);
   o->AddComponent<MeshFilter>();
   o->SetActive(false);
   auto* m = o->AddComponent<SkidmarkManager>();

@@ -166,15 +166,15 @@ TEST_F(SpawnerTest, ResetCarStraightensAndStopsATrailer) {
   Frame();
   GameObject* trailer = GameObject::Create("Trailer");
   trailer->transform().SetParent(&PlayerCar().transform(), false);
-  trailer->transform().localPosition = {0, 0.8f, -5};
-  trailer->transform().localRotation = Quaternion::Euler(0, 25, 0);
-  trailer->AddComponent<BoxCollider>()->size = {1.6f, 1, 3};
+  trailer->transform().setLocalPosition({0, 0.8f, -5});
+  trailer->transform().setLocalRotation(Quaternion::Euler(0, 25, 0));
+  trailer->AddComponent<BoxCollider>()->setSize({1.6f, 1, 3});
   trailer->AddComponent<Rigidbody>()->mass = 300;
   trailer->AddComponent<Trailer>();
   Run(0.2f);
   trailer->GetComponent<Rigidbody>()->setVelocity({0, 0, 3});
   Spawner().ResetCar();
-  EXPECT_EQ(trailer->transform().localRotation, Quaternion::identity());
+  EXPECT_EQ(trailer->transform().localRotation(), Quaternion::identity());
   EXPECT_EQ(trailer->GetComponent<Rigidbody>()->velocity(), Vector3::zero());
 }
 

@@ -218,7 +218,8 @@ void CourseBuilder::turn(double angle, double radius, const std::string& where) 
 void CourseBuilder::slope(const std::string& name, Vec3 foot, double yaw, double w, double h, double l) {
   Json& ramps = group("Ramps");
   Json body = Object(name, foot, {0, yaw, 0}, {w, h, l});
-  AddMesh(body, "Wedge", style_.body);
+  // A railed ramp's deck hides its slope.
+  AddMesh(body, h >= style_.railsFrom ? "WedgeUnderDeck" : "Wedge", style_.body);
   AddChild(ramps, std::move(body));
 
   Cursor c{foot.x, foot.z, yaw};

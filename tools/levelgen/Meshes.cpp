@@ -8,6 +8,8 @@ namespace levelgen {
 
 namespace {
 
+constexpr double kDeckRim = 0.05;  // of the slope's length, at each end
+
 Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -37,10 +39,20 @@ struct MeshOut {
 
 }  // namespace
 
-std::string WedgeMesh() {
+std::string WedgeMesh(bool underDeck) {
   const Vec3 a{-0.5, 0, 0}, b{0.5, 0, 0}, c{0.5, 0, 1}, d{-0.5, 0, 1}, e{-0.5, 1, 1}, f{0.5, 1, 1};
+  // Under a deck, which its rails close at the sides, the slope shows only
+  // through the gap under the deck's ends: a rim at each end is left of it
+  // (the rims' corners on the sides' edges lie under the rails).
+  const double s0 = kDeckRim, s1 = 1 - kDeckRim;
+  const Vec3 a0 = a + (e - a) * s0, a1 = a + (e - a) * s1, b0 = b + (f - b) * s0, b1 = b + (f - b) * s1;
   MeshOut m;
-  m.face({a, b, f, e}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 1, -1});  // the slope
+  if (!underDeck) {
+    m.face({a, b, f, e}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 1, -1});  // the slope
+  } else {
+    m.face({a, b, b0, a0}, {{0, 0}, {1, 0}, {1, s0}, {0, s0}}, {0, 1, -1});
+    m.face({a1, b1, f, e}, {{0, s1}, {1, s1}, {1, 1}, {0, 1}}, {0, 1, -1});
+  }
   m.face({a, d, c, b}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, -1, 0});  // underside
   m.face({d, e, f, c}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 0, 1});   // the drop at the back
   m.face({a, e, d}, {{0, 0}, {1, 1}, {1, 0}}, {-1, 0, 0});

@@ -11,6 +11,8 @@ std::string MeshFile(Json vertices, Json normals, Json uv, Json triangles);
 // meshes/Wedge.json: the unit ramp. One unit wide (x from -0.5 to 0.5) and
 // deep (z from 0 to 1), rising from height 0 at z = 0 to 1 at z = 1. Scaled
 // by (width, height, length) it is a ramp whose foot is the object's origin.
-std::string WedgeMesh();
+// meshes/WedgeUnderDeck.json (`underDeck`): the same for a ramp whose slope a
+// deck covers and rails close at the sides, the slope drawn only at its ends.
+std::string WedgeMesh(bool underDeck = false);
 
 }  // namespace levelgen

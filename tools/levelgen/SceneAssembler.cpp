@@ -136,6 +136,7 @@ std::map<std::string, std::string> Generate(const std::filesystem::path& content
 
   out[kScene] = WriteScene(objects);
   out["meshes/Wedge.json"] = WedgeMesh();
+  out["meshes/WedgeUnderDeck.json"] = WedgeMesh(true);
   out.merge(WorldMeshes());
   out.merge(BuildCars(dir / kCars));
   return out;

@@ -686,7 +686,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
     Bounds b = r->worldBounds(model);
     float radius = b.extents.magnitude();
     float distance = Vector3::Distance(eye, b.center);
-    if (distance - radius > camera.cullDistance(r->gameObject().layer) || !SphereVisible(planes, b.center, radius)) {
+    if (distance - radius > camera.cullDistance(r->gameObject().layer()) || !SphereVisible(planes, b.center, radius)) {
       ++stats_.culled;
       continue;
     }

@@ -241,7 +241,7 @@ int GlShadowMap::render(const Light& sun, const Camera& camera, float aspect, co
     const Transform& t = r->transform();
     Matrix4 model = Matrix4::TRS(t.position(), t.rotation(), t.lossyScale());
     Bounds b = r->worldBounds(model);
-    if (Vector3::Distance(eye, b.center) - b.extents.magnitude() > camera.cullDistance(r->gameObject().layer)) continue;
+    if (Vector3::Distance(eye, b.center) - b.extents.magnitude() > camera.cullDistance(r->gameObject().layer())) continue;
     // Only a caster whose shadow the view's square can show.
     if (!draw(view_, receivers_, model, b, Upload(*f->mesh.get()), mvp)) continue;
     ++dynamicDrawn_;
