@@ -839,6 +839,35 @@ TEST_F(GlRender, NoProgramCompilesAfterTheFirstFrameWhereverAPieceGoes) {
   EXPECT_EQ(renderer->programsCompiled(), compiled);
 }
 
+// A soft puff is drawn on an octagon round its disc, the clear corners of its
+// square cut off: the picture is the one its whole square draws (a copy of the
+// disc with one corner texel not quite clear is drawn on its whole square).
+TEST_F(GlRender, ASoftPuffsCutCornersLeaveItsPictureAsItsWholeSquareDrawsIt) {
+  camera(Color::black());
+  const Asset<Material> soft = AssetLoader<Material>::Load("Particle");
+  const Texture& disc = *soft->mainTexture.get();
+  EXPECT_GT(gl::CornerCut(disc), 0.4f);
+  EXPECT_LT(gl::CornerCut(disc), 0.6f);
+  auto nearlyDisc = std::make_shared<Texture>(disc.width(), disc.height(), disc.pixels());
+  nearlyDisc->wrapMode = WrapMode::Clamp;
+  nearlyDisc->SetPixel(0, 0, {1, 1, 1, 1.0f / 255});
+  EXPECT_EQ(gl::CornerCut(*nearlyDisc), 0.0f);
+  auto whole = std::make_shared<Material>(*soft.get());
+  whole->mainTexture = Asset<Texture>("NearlyDisc", nearlyDisc);
+  EXPECT_EQ(gl::CornerCut(*Texture::Solid(Color::white(), 1)), 0.0f);
+
+  ParticleSystem* p = puff({0, 0, 0}, 8);
+  const gl::GlRenderer::Picture cut = renderer->Capture(1);
+  p->material = Asset<Material>("WholeSquare", whole);
+  const gl::GlRenderer::Picture square = renderer->Capture(1);
+  ASSERT_EQ(cut.rgba.size(), square.rgba.size());
+  int most = 0;
+  for (size_t i = 0; i < cut.rgba.size(); ++i) most = std::max(most, std::abs(cut.rgba[i] - square.rgba[i]));
+  EXPECT_LE(most, 1);
+  picture = cut;
+  EXPECT_GT(at(0.5f, 0.5f).r, 200) << "the puff shows";
+}
+
 // What a scene makes or paints after its first frame, from a template standing
 // switched off (a burst of sparks and a box) or with a material a behaviour
 // keeps for later (marks), draws with no program compiled and no driver state

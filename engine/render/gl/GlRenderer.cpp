@@ -769,6 +769,16 @@ void GlRenderer::drawParticles(const Camera& camera) {
   for (ParticleSystem* s : systems) {
     particleVertices_.clear();
     particleIndices_.clear();
+    const Material& m = s->material ? *s->material.get() : *fallback;
+    // A picture clear round a disc (the soft puff) goes on an octagon round
+    // it: the square's corners would be blended for nothing, on the processor
+    // on a software rasteriser.
+    float cut = m.mainTexture ? CornerCut(*m.mainTexture.get()) : 0;
+    float keep = 1 - cut;
+    const Vector2 octagon[8] = {{-1, -keep}, {-1, keep}, {-keep, 1}, {keep, 1}, {1, keep}, {1, -keep}, {keep, -1}, {-keep, -1}};
+    const Vector2 square[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    const Vector2* outline = cut > 0 ? octagon : square;
+    const GLuint corners = cut > 0 ? 8 : 4;
     for (const auto& p : s->particles()) {
       // At most maxParticleSize of the view's height: smoke drifting past the
       // lens would otherwise cover the screen many times over.
@@ -785,16 +795,17 @@ void GlRenderer::drawParticles(const Camera& camera) {
           ax = Vector3::Cross(ay.normalized(), ct.forward()).normalized() * half;
         }
       }
+      // The picture's corner (0, 0) at -ax - ay, (1, 1) at +ax + ay.
       auto base = static_cast<GLuint>(particleVertices_.size() / kFloatsPerVertex);
-      const Vector3 corners[4] = {p.position - ax - ay, p.position - ax + ay, p.position + ax + ay, p.position + ax - ay};
-      const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-      for (int k = 0; k < 4; ++k)
-        particleVertices_.insert(particleVertices_.end(), {corners[k].x, corners[k].y, corners[k].z, 0, 1, 0, uvs[k][0],
-                                                           uvs[k][1], c.r, c.g, c.b, c.a});
-      particleIndices_.insert(particleIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      for (GLuint i = 0; i < corners; ++i) {
+        Vector2 o = outline[i];
+        Vector3 at = p.position + ax * o.x + ay * o.y;
+        particleVertices_.insert(particleVertices_.end(),
+                                 {at.x, at.y, at.z, 0, 1, 0, (o.x + 1) * 0.5f, (o.y + 1) * 0.5f, c.r, c.g, c.b, c.a});
+      }
+      for (GLuint i = 1; i + 1 < corners; ++i) particleIndices_.insert(particleIndices_.end(), {base, base + i, base + i + 1});
     }
     stats_.particles += s->particleCount();
-    const Material& m = s->material ? *s->material.get() : *fallback;
     unsigned features = meshFeatures(m, false, kParticlePlace);
     GlProgram& program = meshProgram(features);
     if (!program.valid()) continue;

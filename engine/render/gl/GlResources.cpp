@@ -162,6 +162,7 @@ GLuint Upload(const Texture& texture) {
   GlTexture* g = Slot<GlTexture>(texture.gpu);
   if (g->version == texture.version()) return g->name;
   g->version = texture.version();
+  g->cornerCut = -1;
   if (!g->name) glGenTextures(1, &g->name);
   glBindTexture(GL_TEXTURE_2D, g->name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -185,6 +186,28 @@ GLuint Upload(const Texture& texture) {
 unsigned Reads(const Texture& texture) {
   Upload(texture);
   return Slot<GlTexture>(texture.gpu)->reads;
+}
+
+float CornerCut(const Texture& texture) {
+  Upload(texture);
+  GlTexture* g = Slot<GlTexture>(texture.gpu);
+  if (g->cornerCut >= 0) return g->cornerCut;
+  // The farthest any texel that is not clear lies from the middle, in
+  // half-sides, and a texel's diagonal beyond it, as far as a bilinear read
+  // reaches: a cut along x + y = d, d that reach times the square root of 2,
+  // stays outside it.
+  int w = texture.width(), h = texture.height();
+  const std::vector<uint8_t>& rgba = texture.pixels();
+  float reach = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] > 0) {
+        float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+        reach = std::max(reach, std::sqrt(dx * dx + dy * dy));
+      }
+  reach += std::sqrt(4.0f / static_cast<float>(w * w) + 4.0f / static_cast<float>(h * h));
+  g->cornerCut = std::clamp(2 - reach * std::sqrt(2.0f), 0.0f, 1.0f);
+  return g->cornerCut;
 }
 
 GLint MinifyingFilter(const Texture& texture, bool software) {

@@ -36,7 +36,8 @@ struct GlMesh : GpuResource {
 struct GlTexture : GpuResource {
   uint64_t epoch = 0;
   GLuint name = 0;
-  unsigned reads = 0;  // kRead* bits
+  unsigned reads = 0;    // kRead* bits
+  float cornerCut = -1;  // see CornerCut; below 0 until asked
   ~GlTexture() override;
 };
 
@@ -63,6 +64,11 @@ const GlMesh* Upload(const Mesh& mesh);
 GLuint Upload(const Texture& texture);
 // How the texture is read (kRead* bits), uploaded when it changed.
 unsigned Reads(const Texture& texture);
+// How much of each corner of a square showing the whole texture (sides 2
+// long, read bilinearly from its full-size level, clamped) shows nothing:
+// the length cut off each side at each corner, 0 to 1. A soft disc leaves
+// about half of each side; a picture that fills its square, all of it.
+float CornerCut(const Texture& texture);
 // How a texture is read where it is minified: the blend of the two nearest
 // mip levels, except on a software rasteriser for a picture whose nearest
 // level strays from that blend by no more than kUnseenMipStray levels of
