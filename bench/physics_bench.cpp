@@ -115,7 +115,7 @@ void BuildEngineWorld(int cars) {
     auto* mover = GameObject::Create("Mover");
     mover->transform().setLocalPosition(MoverPlace(i));
     mover->AddComponent<BoxCollider>()->setSize({3, 3, 3});
-    mover->AddComponent<Rigidbody>()->isKinematic = true;
+    mover->AddComponent<Rigidbody>()->setIsKinematic(true);
     mover->AddComponent<Mover>()->index = i;
   }
   for (int i = 0; i < 20; ++i) {

@@ -309,8 +309,8 @@ void CarController::OnTriggerExit(Collider& other) {
 
 void CarController::OnCollisionEnter(const Collision& collision) {
   Rigidbody* rb = body_.get();
-  if (!rb || rb->mass <= 0) return;
-  float change = collision.impulse.magnitude() / rb->mass;
+  if (!rb || rb->mass() <= 0) return;
+  float change = collision.impulse.magnitude() / rb->mass();
   if (change <= damageThreshold) return;
   ++hardImpacts;
   lastHardImpact = change;

@@ -47,8 +47,8 @@ void CarDestruction::BreakApart() {
     if (!loose->GetComponentInChildren<Collider>()) loose->AddComponent<BoxCollider>()->setSize(partSize);
     Rigidbody* body = loose->GetComponent<Rigidbody>();
     if (!body) body = loose->AddComponent<Rigidbody>();
-    body->mass = partMass;
-    body->isKinematic = false;
+    body->setMass(partMass);
+    body->setIsKinematic(false);
     Vector3 away = (t.position() - centre).normalized();
     Vector3 carVelocity = car ? car->GetPointVelocity(t.position()) : Vector3{};
     body->setVelocity(carVelocity + (away + Vector3::up()).normalized() * scatterSpeed);

@@ -67,7 +67,7 @@ void RunOutcome::GameComplete() {
 void RunOutcome::FreezVehicle() {
   GameObject* car = GameObject::FindWithTag("PlayerMain");
   if (!car) return;
-  if (Rigidbody* body = car->GetComponent<Rigidbody>()) body->isKinematic = true;
+  if (Rigidbody* body = car->GetComponent<Rigidbody>()) body->setIsKinematic(true);
 }
 
 void RunOutcome::Revive() {

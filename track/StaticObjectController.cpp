@@ -13,7 +13,7 @@ void StaticObjectController::DeclareSchema(SchemaBuilder<StaticObjectController>
 
 void StaticObjectController::OnCollisionEnter(const Collision& collision) {
   if (!collision.collider || !CarOf(*collision.collider)) return;
-  if (Rigidbody* body = GetComponent<Rigidbody>()) body->isKinematic = false;
+  if (Rigidbody* body = GetComponent<Rigidbody>()) body->setIsKinematic(false);
 }
 
 }  // namespace ca

@@ -130,7 +130,7 @@ void BodyBuilder::buildStandalone(Collider& c) {
 void BodyBuilder::build(Rigidbody& b) {
   Rigidbody::Physics& p = b.physics();
   Vector3 keepVelocity, keepAngular;
-  bool keep = p.body && !p.builtKinematic && !b.isKinematic;
+  bool keep = p.body && !p.builtKinematic && !b.isKinematic();
   if (keep) {
     keepVelocity = FromBt(p.body->getLinearVelocity());
     keepAngular = FromBt(p.body->getAngularVelocity());
@@ -213,7 +213,7 @@ btVector3 BodyBuilder::inertia(Rigidbody& b, const std::vector<Part>& parts) con
   const Rigidbody::Physics& p = b.physics();
   float totalVolume = 0;
   for (const Part& part : parts) totalVolume += part.volume;
-  float mass = std::max(b.mass, 1e-4f);
+  float mass = std::max(b.mass(), 1e-4f);
   btVector3 inertia(0, 0, 0);
   for (size_t i = 0; i < parts.size(); ++i) {
     float share = totalVolume > 0 ? parts[i].volume / totalVolume : 1.0f / parts.size();
@@ -233,16 +233,16 @@ btVector3 BodyBuilder::inertia(Rigidbody& b, const std::vector<Part>& parts) con
 // The Bullet body at the object's pose, with its material, flags and owner, added to the world.
 void BodyBuilder::makeBody(Rigidbody& b, const Pose& pose, btCollisionShape* shape, const btVector3& inertia) {
   Rigidbody::Physics& p = b.physics();
-  float mass = std::max(b.mass, 1e-4f);
+  float mass = std::max(b.mass(), 1e-4f);
   btTransform start = ToBt(pose.position + pose.rotation * p.comOffset, pose.rotation);
-  p.builtKinematic = b.isKinematic;
+  p.builtKinematic = b.isKinematic();
   btMotionState* motion = nullptr;
-  if (b.isKinematic) {
+  if (b.isKinematic()) {
     p.kinematicTarget = std::make_unique<btDefaultMotionState>(start);
     motion = p.kinematicTarget.get();
   }
-  btRigidBody::btRigidBodyConstructionInfo info(b.isKinematic ? 0.0f : mass, motion, shape,
-                                                b.isKinematic ? btVector3(0, 0, 0) : inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(b.isKinematic() ? 0.0f : mass, motion, shape,
+                                                b.isKinematic() ? btVector3(0, 0, 0) : inertia);
   float friction = 0, bounce = 0;
   for (Collider* c : p.children) {
     friction += c->friction() / p.children.size();
@@ -255,14 +255,14 @@ void BodyBuilder::makeBody(Rigidbody& b, const Pose& pose, btCollisionShape* sha
   body.setWorldTransform(start);
   body.setInterpolationWorldTransform(start);
   int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-  if (b.isKinematic) {
+  if (b.isKinematic()) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setActivationState(DISABLE_DEACTIVATION);
   }
   body.setCollisionFlags(flags);
-  p.builtGravity = b.useGravity;
-  if (!b.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  if (!b.isKinematic && !p.children.empty()) {
+  p.builtGravity = b.useGravity();
+  if (!b.useGravity()) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (!b.isKinematic() && !p.children.empty()) {
     // Continuous collision for bodies that could pass through thin walls in one step.
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
@@ -272,13 +272,13 @@ void BodyBuilder::makeBody(Rigidbody& b, const Pose& pose, btCollisionShape* sha
     body.setCcdSweptSphereRadius(r * 0.8f);
   }
   body.setUserPointer(&b);
-  body.setUserIndex(PhysicsWorld::kHasBody | PhysicsWorld::kCompound | (b.isKinematic ? 0 : PhysicsWorld::kDynamic));
+  body.setUserIndex(PhysicsWorld::kHasBody | PhysicsWorld::kCompound | (b.isKinematic() ? 0 : PhysicsWorld::kDynamic));
   body.setUserIndex2(b.gameObject().layer());
   p.bodyLayer = b.gameObject().layer();
   b.applyLocks();
   bullet().addRigidBody(&body);
-  if (!b.useGravity) body.setGravity(btVector3(0, 0, 0));
-  p.builtMass = b.mass;
+  if (!b.useGravity()) body.setGravity(btVector3(0, 0, 0));
+  p.builtMass = b.mass();
 }
 
 // The wheels under the body become one vehicle.
@@ -289,7 +289,7 @@ void BodyBuilder::attachWheels(Rigidbody& b) {
     if (w->physics().host == &b) p.wheels.push_back(w);
   if (!p.wheels.empty()) {
     p.vehicle = std::make_unique<WheelVehicle>(world_, b);
-    if (!b.isKinematic && !b.sleepsOnWheels()) p.body->setActivationState(DISABLE_DEACTIVATION);
+    if (!b.isKinematic() && !b.sleepsOnWheels()) p.body->setActivationState(DISABLE_DEACTIVATION);
   }
 }
 

@@ -63,34 +63,43 @@ void BodySync::refreshLayer(btCollisionObject& o, int& built, int layer) {
 }
 
 void BodySync::syncIn(float dt) {
-  for (Rigidbody* b : registry_.bodies) {
-    if (!b->physics().body) continue;
-    if (b->isKinematic != b->physics().builtKinematic) world_.markDirty(*b);
+  refreshRest();
+  for (size_t i = 0; i < registry_.bodies.size(); ++i) {
+    Rigidbody* b = registry_.bodies[i];
+    if (asleep_[i] || !b->physics().body) continue;  // a resting body's setting is watched
+    if (b->isKinematic() != b->physics().builtKinematic) world_.markDirty(*b);
   }
   if (registry_.structureDirty) world_.flush();
 
+  refreshRest();
   syncBodies(dt);
   syncColliders();
   if (registry_.structureDirty) world_.flush();
   // Wheels push before the step rather than as a Bullet action after it, so
   // a car at rest reads no speed: gravity of the step cancels the springs.
   static WheelVehicle::TyreQueue tyres;
-  for (Rigidbody* rb : registry_.bodies)
-    if (rb->physics().vehicle) {
-      rb->physics().vehicle->prepare(dt);
-      rb->physics().vehicle->updateVehicle(dt);
-      tyres.add(*rb->physics().vehicle);
-    }
+  for (Rigidbody* rb : vehicleBodies()) {
+    rb->physics().vehicle->prepare(dt);
+    rb->physics().vehicle->updateVehicle(dt);
+    tyres.add(*rb->physics().vehicle);
+  }
   tyres.finish();
 }
 
-// Teleports, kinematic targets and changed settings of each body.
+// Teleports, kinematic targets and changed settings of each body. A body
+// that was asleep at its last sync and still is, with nothing written to its
+// transforms, its object's layer or its settings since, would find nothing
+// to do: it is passed by after one look at Bullet's activation state.
 void BodySync::syncBodies(float dt) {
   constexpr size_t kAhead = 2;  // bodies whose loads are asked for ahead of their sync
   const std::vector<Rigidbody*>& bodies = registry_.bodies;
   for (size_t i = 0; i < bodies.size(); ++i) {
+    if (asleep_[i]) {
+      if (asleep_[i]->getActivationState() == ISLAND_SLEEPING) continue;
+      asleep_[i] = nullptr;  // Bullet woke it
+    }
     Rigidbody* rb = bodies[i];
-    if (i + kAhead < bodies.size()) PrefetchBody(*bodies[i + kAhead]);
+    if (i + kAhead < bodies.size() && !asleep_[i + kAhead]) PrefetchBody(*bodies[i + kAhead]);
     btRigidBody& body = *rb->physics().body;
     Pose pose = WorldPose(rb->transform());
     if (pose.scale != rb->physics().writtenPose.scale) {
@@ -117,17 +126,17 @@ void BodySync::syncBodies(float dt) {
       bullet().updateSingleAabb(&body);
       rb->physics().writtenPose = pose;
     }
-    if (rb->mass != rb->physics().builtMass && rb->mass > 0) {
-      btVector3 inertia = body.getLocalInertia() * (rb->mass / std::max(rb->physics().builtMass, 1e-4f));
-      body.setMassProps(rb->mass, inertia);
+    if (rb->mass() != rb->physics().builtMass && rb->mass() > 0) {
+      btVector3 inertia = body.getLocalInertia() * (rb->mass() / std::max(rb->physics().builtMass, 1e-4f));
+      body.setMassProps(rb->mass(), inertia);
       body.updateInertiaTensor();
-      rb->physics().builtMass = rb->mass;
+      rb->physics().builtMass = rb->mass();
     }
-    if (rb->useGravity != rb->physics().builtGravity) {
-      body.setFlags(rb->useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-      body.setGravity(rb->useGravity ? ToBt(world_.gravity()) : btVector3(0, 0, 0));
+    if (rb->useGravity() != rb->physics().builtGravity) {
+      body.setFlags(rb->useGravity() ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body.setGravity(rb->useGravity() ? ToBt(world_.gravity()) : btVector3(0, 0, 0));
       body.activate(true);
-      rb->physics().builtGravity = rb->useGravity;
+      rb->physics().builtGravity = rb->useGravity();
     }
     rb->applyLocks();
     if (body.isActive()) {
@@ -137,6 +146,8 @@ void BodySync::syncBodies(float dt) {
     rb->physics().preStepVelocity = FromBt(body.getLinearVelocity());
     rb->physics().preStepAngular = FromBt(body.getAngularVelocity());
     rb->physics().preStepCentre = FromBt(body.getCenterOfMassPosition());
+    // Asleep, Bullet holds its velocities at zero and its pose where it is.
+    if (body.getActivationState() == ISLAND_SLEEPING && restBody(static_cast<uint32_t>(i), *rb)) asleep_[i] = &body;
   }
 }
 
@@ -149,11 +160,7 @@ void BodySync::syncBodies(float dt) {
 // something that places it changed, and then the same parents are the same
 // chain.
 void BodySync::syncColliders() {
-  const size_t count = registry_.colliders.size();
-  // Watches kept for colliders woken since grow the lists; past a bound they are made afresh.
-  if (restGeneration_ != registry_.generation || restParents_ != Transform::parentChanges() || resting_.size() != count ||
-      watchedEntries_ > 4 * count + 64)
-    wakeAll();
+  refreshRest();
   // The woken ones join those that never came to rest, in the colliders' order.
   std::sort(woken_.begin(), woken_.end());
   checking_.clear();
@@ -182,6 +189,16 @@ void BodySync::syncColliders() {
   }
 }
 
+// Watches what a body's sync depends on: every transform up to the root for
+// its pose, its own for its object (the layer, the body's settings).
+bool BodySync::restBody(uint32_t index, const Rigidbody& rb) {
+  for (Transform* at = &rb.transform(); at; at = at->parent()) {
+    uint8_t kinds = Transform::kWatchPose | (at == &rb.transform() ? Transform::kWatchObject : 0);
+    if (!watch(*at, index | kBody, kinds)) return false;
+  }
+  return true;
+}
+
 // Watches what `c` depends on: its own transform for its object and
 // settings, and each transform below `stop` (null: the world) for its pose.
 // A collider whose shape has settings that do not tell cannot rest.
@@ -198,7 +215,7 @@ bool BodySync::rest(uint32_t index, const Collider& c, const Transform* stop) {
   return true;
 }
 
-bool BodySync::watch(Transform& t, uint32_t index, uint8_t kinds) {
+bool BodySync::watch(Transform& t, uint32_t dependent, uint8_t kinds) {
   if (t.watcher() && t.watcher() != this) return false;
   if (!t.watcher()) {
     uint32_t id;
@@ -214,7 +231,7 @@ bool BodySync::watch(Transform& t, uint32_t index, uint8_t kinds) {
     t.watch(*this, id, 0);
   }
   Watch& w = watches_[t.watchId()];
-  w.colliders.push_back(index);
+  w.dependents.push_back(dependent);
   ++watchedEntries_;
   if ((w.kinds | kinds) != w.kinds) {
     w.kinds |= kinds;
@@ -225,21 +242,34 @@ bool BodySync::watch(Transform& t, uint32_t index, uint8_t kinds) {
 
 void BodySync::transformChanged(uint32_t watchId) {
   Watch& w = watches_[watchId];
-  for (uint32_t i : w.colliders)
-    if (i < resting_.size() && resting_[i]) {
+  for (uint32_t d : w.dependents) {
+    uint32_t i = d & ~kBody;
+    if (d & kBody) {
+      if (i < asleep_.size()) asleep_[i] = nullptr;
+    } else if (i < resting_.size() && resting_[i]) {
       resting_[i] = 0;
       woken_.push_back(i);
     }
-  watchedEntries_ -= w.colliders.size();
-  w.colliders.clear();
+  }
+  watchedEntries_ -= w.dependents.size();
+  w.dependents.clear();
   w.transform = nullptr;
   freeWatches_.push_back(watchId);
 }
 
-// Every collider is checked at the next sync, each watch ends.
+void BodySync::refreshRest() {
+  // Watches kept for those woken since grow the lists; past a bound they are made afresh.
+  if (restGeneration_ != registry_.generation || restParents_ != Transform::parentChanges() ||
+      resting_.size() != registry_.colliders.size() || asleep_.size() != registry_.bodies.size() ||
+      watchedEntries_ > 4 * (registry_.colliders.size() + registry_.bodies.size()) + 64)
+    wakeAll();
+}
+
+// Every collider and body is checked at the next sync, each watch ends.
 void BodySync::wakeAll() {
   unwatchAll();
   resting_.assign(registry_.colliders.size(), 0);
+  asleep_.assign(registry_.bodies.size(), nullptr);
   unrested_.resize(registry_.colliders.size());
   std::iota(unrested_.begin(), unrested_.end(), 0u);
   woken_.clear();
@@ -325,8 +355,17 @@ void BodySync::syncOut() {
     }
     rb->physics().writtenPose = WorldPose(tr);
   }
-  for (Rigidbody* rb : registry_.bodies)
-    if (rb->physics().vehicle) rb->physics().vehicle->publish();
+  for (Rigidbody* rb : vehicleBodies()) rb->physics().vehicle->publish();
+}
+
+const std::vector<Rigidbody*>& BodySync::vehicleBodies() {
+  if (vehiclesGeneration_ != registry_.generation) {
+    vehiclesGeneration_ = registry_.generation;
+    vehicles_.clear();
+    for (Rigidbody* rb : registry_.bodies)
+      if (rb->physics().vehicle) vehicles_.push_back(rb);
+  }
+  return vehicles_;
 }
 
 // Settings the scene loader lets through can still meet forces that blow a

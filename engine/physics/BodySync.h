@@ -5,6 +5,7 @@
 #include "engine/object/Transform.h"
 
 class btCollisionObject;
+class btRigidBody;
 class btDiscreteDynamicsWorld;
 
 namespace ca {
@@ -42,15 +43,22 @@ class BodySync final : private TransformWatcher {
   PhysicsWorld& world_;
   PhysicsRegistry& registry_;
   BodyBuilder& builder_;
-  // A resting collider's transforms tell the sync of a change (see syncColliders).
+  // A resting collider's or body's transforms tell the sync of a change (see
+  // syncColliders and syncBodies).
   struct Watch {
     Transform* transform = nullptr;  // null: the watch is free
     uint8_t kinds = 0;
-    std::vector<uint32_t> colliders;  // registry places of the colliders resting on it
+    std::vector<uint32_t> dependents;  // registry places of the colliders (and, with kBody, bodies) resting on it
   };
+  static constexpr uint32_t kBody = 1u << 31;
   bool rest(uint32_t index, const Collider& c, const Transform* stop);
-  bool watch(Transform& t, uint32_t index, uint8_t kinds);
+  bool restBody(uint32_t index, const Rigidbody& rb);
+  // The bodies with wheels, in registry order, kept while nothing is built.
+  const std::vector<Rigidbody*>& vehicleBodies();
+  bool watch(Transform& t, uint32_t dependent, uint8_t kinds);
   void transformChanged(uint32_t watchId) override;
+  // Wakes everything when the world was built, a parent changed or the watches grew too long.
+  void refreshRest();
   void wakeAll();
   void unwatchAll();
 
@@ -61,6 +69,11 @@ class BodySync final : private TransformWatcher {
   std::vector<uint32_t> unrested_;  // registry places of those that did not come to rest, in order
   std::vector<uint32_t> woken_;     // resting ones a change reached since the last sync
   std::vector<uint32_t> checking_;  // this sync's colliders to check
+  // By registry place: the Bullet body of a body asleep with nothing written
+  // since its last sync, which the sync passes by while Bullet keeps it asleep.
+  std::vector<const btRigidBody*> asleep_;
+  std::vector<Rigidbody*> vehicles_;
+  uint64_t vehiclesGeneration_ = 0;
   // What the resting colliders were found under: the world's build and the parents' changes.
   uint64_t restGeneration_ = 0;
   uint64_t restParents_ = 0;

@@ -41,7 +41,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vector3 scale) {
   }
   const auto& v = m->vertices();
   Rigidbody* body = attachedRigidbody();
-  if (!convex && body && !body->isKinematic)
+  if (!convex && body && !body->isKinematic())
     Log::Warning("MeshCollider on \"" + gameObject().name +
                  "\" moves with a dynamic body, which needs a convex mesh; using the mesh's convex hull");
   if (!isConcave()) {
@@ -56,7 +56,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vector3 scale) {
 
 bool MeshCollider::isConcave() const {
   Rigidbody* body = attachedRigidbody();
-  return !convex && !(body && !body->isKinematic);
+  return !convex && !(body && !body->isKinematic());
 }
 
 float MeshCollider::volume(Vector3 scale) const {

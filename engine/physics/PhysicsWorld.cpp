@@ -79,7 +79,7 @@ void PhysicsWorld::setGravity(Vector3 g) {
   gravity_ = g;
   world_->setGravity(ToBt(g));
   for (Rigidbody* b : registry_.bodies)
-    if (b->physics().body && b->useGravity) {
+    if (b->physics().body && b->useGravity()) {
       b->physics().body->setGravity(ToBt(g));
       b->physics().body->activate(true);
     }

@@ -14,22 +14,24 @@ namespace ca {
 CA_REGISTER_COMPONENT(Rigidbody)
 
 void Rigidbody::DeclareSchema(SchemaBuilder<Rigidbody>& s) {
-  s.field("mass", &Rigidbody::mass, kMass)
+  s.field("mass", &Rigidbody::mass_, kMass)
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag)
-      .field("useGravity", &Rigidbody::useGravity)
-      .field("isKinematic", &Rigidbody::isKinematic)
+      .field("useGravity", &Rigidbody::useGravity_)
+      .field("isKinematic", &Rigidbody::isKinematic_)
       .field("centerOfMass", &Rigidbody::centerOfMass_)
       .field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass_)
-      .field("freezePositionX", &Rigidbody::freezePositionX)
-      .field("freezePositionY", &Rigidbody::freezePositionY)
-      .field("freezePositionZ", &Rigidbody::freezePositionZ)
-      .field("freezeRotationX", &Rigidbody::freezeRotationX)
-      .field("freezeRotationY", &Rigidbody::freezeRotationY)
-      .field("freezeRotationZ", &Rigidbody::freezeRotationZ);
+      .field("freezePositionX", &Rigidbody::freezePositionX_)
+      .field("freezePositionY", &Rigidbody::freezePositionY_)
+      .field("freezePositionZ", &Rigidbody::freezePositionZ_)
+      .field("freezeRotationX", &Rigidbody::freezeRotationX_)
+      .field("freezeRotationY", &Rigidbody::freezeRotationY_)
+      .field("freezeRotationZ", &Rigidbody::freezeRotationZ_);
 }
 
 Rigidbody::Rigidbody() = default;
+
+void Rigidbody::settingsChanged() { transform().objectChanged(); }
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() { PhysicsWorld::Get().add(*this); }
@@ -44,8 +46,8 @@ btRigidBody* Rigidbody::body() const {
 }
 
 void Rigidbody::applyLocks() const {
-  physics_.body->setLinearFactor(btVector3(freezePositionX ? 0 : 1, freezePositionY ? 0 : 1, freezePositionZ ? 0 : 1));
-  physics_.body->setAngularFactor(btVector3(freezeRotationX ? 0 : 1, freezeRotationY ? 0 : 1, freezeRotationZ ? 0 : 1));
+  physics_.body->setLinearFactor(btVector3(freezePositionX_ ? 0 : 1, freezePositionY_ ? 0 : 1, freezePositionZ_ ? 0 : 1));
+  physics_.body->setAngularFactor(btVector3(freezeRotationX_ ? 0 : 1, freezeRotationY_ ? 0 : 1, freezeRotationZ_ ? 0 : 1));
 }
 
 Vector3 Rigidbody::velocity() const {
@@ -58,6 +60,7 @@ void Rigidbody::setVelocity(Vector3 v) {
   if (!b || physics_.builtKinematic) return;
   b->setLinearVelocity(ToBt(v));
   if (v.sqrMagnitude() > 0) b->activate(true);
+  settingsChanged();  // a body asleep takes even a zero one into its next sync
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -70,6 +73,7 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
   if (!b || physics_.builtKinematic) return;
   b->setAngularVelocity(ToBt(w));
   if (w.sqrMagnitude() > 0) b->activate(true);
+  settingsChanged();
 }
 
 Vector3 Rigidbody::centerOfMass() const {
@@ -106,7 +110,11 @@ Vector3 Rigidbody::preStepVelocityAt(Vector3 worldPoint) const {
   return physics_.preStepVelocity + Vector3::Cross(physics_.preStepAngular, worldPoint - physics_.preStepCentre);
 }
 
-void Rigidbody::setFreezeRotation(bool frozen) { freezeRotationX = freezeRotationY = freezeRotationZ = frozen; }
+void Rigidbody::setFreezeRotation(bool frozen) {
+  setFreezeRotationX(frozen);
+  setFreezeRotationY(frozen);
+  setFreezeRotationZ(frozen);
+}
 
 // Force and Acceleration act over the next step (Bullet clears them after
 // it); Impulse and VelocityChange change the velocity at once.
@@ -114,7 +122,7 @@ Vector3 Rigidbody::toImpulse(Vector3 v, ForceMode mode) const {
   switch (mode) {
     case ForceMode::Acceleration:
     case ForceMode::VelocityChange:
-      return v * mass;
+      return v * mass_;
     default:
       return v;
   }

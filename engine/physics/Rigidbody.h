@@ -24,18 +24,34 @@ class WheelVehicle;
 // A body the simulation moves. Its object's pose follows the body after every
 // step; setting the transform teleports it (velocity is kept). A kinematic
 // body is moved by its transform instead and pushes dynamic bodies aside.
-// The settings take effect before the next step.
+// The settings take effect before the next step. Those a body asleep
+// depends on are written through setters, which tell its transform, so a
+// body at rest costs the step nothing until one changes; the drags only act
+// on a body awake and stay plain fields.
 class Rigidbody final : public Component {
   CA_COMPONENT(Rigidbody)
  public:
-  float mass = 1.0f;          // kilograms
   float drag = 0.0f;          // linear damping per second: v *= 1 / (1 + drag * dt)
   float angularDrag = 0.05f;  // the same for the angular velocity
-  bool useGravity = true;
-  bool isKinematic = false;
+  float mass() const { return mass_; }  // kilograms
+  void setMass(float mass) { setSetting(mass_, mass); }
+  bool useGravity() const { return useGravity_; }
+  void setUseGravity(bool on) { setSetting(useGravity_, on); }
+  bool isKinematic() const { return isKinematic_; }
+  void setIsKinematic(bool on) { setSetting(isKinematic_, on); }
   // Locks, along or about the world axes.
-  bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
-  bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
+  bool freezePositionX() const { return freezePositionX_; }
+  bool freezePositionY() const { return freezePositionY_; }
+  bool freezePositionZ() const { return freezePositionZ_; }
+  bool freezeRotationX() const { return freezeRotationX_; }
+  bool freezeRotationY() const { return freezeRotationY_; }
+  bool freezeRotationZ() const { return freezeRotationZ_; }
+  void setFreezePositionX(bool on) { setSetting(freezePositionX_, on); }
+  void setFreezePositionY(bool on) { setSetting(freezePositionY_, on); }
+  void setFreezePositionZ(bool on) { setSetting(freezePositionZ_, on); }
+  void setFreezeRotationX(bool on) { setSetting(freezeRotationX_, on); }
+  void setFreezeRotationY(bool on) { setSetting(freezeRotationY_, on); }
+  void setFreezeRotationZ(bool on) { setSetting(freezeRotationZ_, on); }
 
   Vector3 velocity() const;  // metres per second
   void setVelocity(Vector3 v);
@@ -119,7 +135,19 @@ class Rigidbody final : public Component {
   // Applies `impulse` (N s) and `torqueImpulse` (N m s) now.
   void applyImpulses(Vector3 impulse, Vector3 torqueImpulse, Vector3 atPoint, bool atCentre);
   Vector3 toImpulse(Vector3 v, ForceMode mode) const;
+  template <class T>
+  void setSetting(T& setting, T value) {
+    setting = value;
+    settingsChanged();
+  }
+  // Tells the body's transform (and so whoever watches it) that a setting changed.
+  void settingsChanged();
 
+  float mass_ = 1.0f;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
+  bool freezePositionX_ = false, freezePositionY_ = false, freezePositionZ_ = false;
+  bool freezeRotationX_ = false, freezeRotationY_ = false, freezeRotationZ_ = false;
   Vector3 centerOfMass_;
   bool automaticCenterOfMass_ = true;
   bool sleepsOnWheels_ = false;

@@ -137,7 +137,7 @@ void WheelVehicle::prepare(float dt) {
   // no suspension, no tyres until something wakes it.
   resting_ = stillResting();
   if (resting_) return;
-  float mass = std::max(body_.mass, 1e-3f);
+  float mass = std::max(body_.mass(), 1e-3f);
   Vector3 scale = body_.physics().writtenPose.scale;
   for (size_t i = 0; i < wheels_.size(); ++i) {
     const WheelCollider& w = *wheels_[i];

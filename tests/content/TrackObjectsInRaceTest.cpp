@@ -114,13 +114,13 @@ TEST_F(TrackInRace, PropsOfLevelOneStayUntilTheCarHitsThemAndTheHitHurts) {
   GameObject& crate = Obj("Levels/Level01/Objects/Props1/Crate1");
   Rigidbody& body = *crate.GetComponent<Rigidbody>();
   Run(2);
-  EXPECT_TRUE(body.isKinematic);
+  EXPECT_TRUE(body.isKinematic());
   Vector3 at = crate.transform().position();
   Vector3 back = crate.transform().parent()->forward() * -8.0f;
   Place(Car(), Vector3{at.x, 0.1f, at.z} + back, crate.transform().parent()->forward() * 25.0f);
   Car().transform().setRotation(crate.transform().parent()->rotation());
   Run(1.5f);
-  EXPECT_FALSE(body.isKinematic) << "knocked loose";
+  EXPECT_FALSE(body.isKinematic()) << "knocked loose";
   EXPECT_LT(Hud().currentHealth, 100) << "a careless run costs health";
 }
 

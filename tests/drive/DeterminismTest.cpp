@@ -37,7 +37,7 @@ std::vector<float> DriveAThousandSteps() {
     crate->transform().setLocalPosition({static_cast<float>(i % 3) * 2 - 2, 0.5f, 25.0f + i * 4});
     crate->AddComponent<BoxCollider>();
     crates.push_back(crate->AddComponent<Rigidbody>());
-    crates.back()->mass = 40;
+    crates.back()->setMass(40);
   }
   CarController* player = BuildTestCar("Player", {0, 0, 0});
   CarController* rival = BuildTestCar("Rival", {20, 0, 0});
@@ -107,7 +107,7 @@ std::vector<float> DriveWithOthersFarAway(bool others) {
     auto* crate = GameObject::Create("Crate");
     crate->transform().setLocalPosition({static_cast<float>(i % 2) * 3 - 1.5f, 0.5f, 20.0f + i * 5});
     crate->AddComponent<BoxCollider>();
-    crate->AddComponent<Rigidbody>()->mass = 40;
+    crate->AddComponent<Rigidbody>()->setMass(40);
   }
   CarController* car = BuildTestCar("Car", {0, 0, 0});
   std::vector<CarController*> driven{car};
@@ -116,7 +116,7 @@ std::vector<float> DriveWithOthersFarAway(bool others) {
     auto* plank = GameObject::Create("Plank");
     plank->transform().setLocalPosition({250, 0.1f, 8});
     plank->AddComponent<BoxCollider>()->setSize({4, 0.2f, 6});
-    plank->AddComponent<Rigidbody>()->mass = 60;
+    plank->AddComponent<Rigidbody>()->setMass(60);
     driven.push_back(BuildTestCar("OntoPlank", {250, 0, 0}));
     BuildTestCar("Rider", {250, 1.6f, 0});
   }

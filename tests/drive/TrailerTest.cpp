@@ -10,7 +10,7 @@ TEST_F(DriveTest, CarTowsItsTrailerByTheHitch) {
   auto* trailerObject = GameObject::Create("Trailer");
   trailerObject->transform().SetParent(&car->transform(), false);
   trailerObject->transform().setLocalPosition({0, 0, -5.5f});
-  trailerObject->AddComponent<Rigidbody>()->mass = 400;
+  trailerObject->AddComponent<Rigidbody>()->setMass(400);
   auto* box = GameObject::Create("Box");
   box->transform().SetParent(&trailerObject->transform(), false);
   box->transform().setLocalPosition({0, 0.9f, 0});

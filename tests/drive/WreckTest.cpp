@@ -113,7 +113,7 @@ TEST_F(WreckTest, SleepsWithItsPartsWakesWhenHitAndDrivesAwakeOnceRepaired) {
   auto* crate = GameObject::Create("Crate");
   crate->transform().setLocalPosition(lay + Vector3{0.5f, 4, 0.8f});
   crate->AddComponent<BoxCollider>();
-  crate->AddComponent<Rigidbody>()->mass = 400;
+  crate->AddComponent<Rigidbody>()->setMass(400);
   EXPECT_LT(SimulateUntil(2, [&] { return !asleep(*car); }), 2.0f) << "a crate falling on it wakes it";
   EXPECT_LT(SimulateUntil(15, [&] { return asleep(*car); }), 15.0f) << "and it rests again";
 
@@ -183,7 +183,7 @@ TEST_F(WreckTest, WakesWhenTheGroundUnderItsWheelsGoesOrMoves) {
     Ref<GameObject> platform(GameObject::Create("Platform"));
     platform->transform().setLocalPosition({x, 0.5f, 0});
     platform->AddComponent<BoxCollider>()->setSize({6, 1, 8});
-    if (c.kinematic) platform->AddComponent<Rigidbody>()->isKinematic = true;
+    if (c.kinematic) platform->AddComponent<Rigidbody>()->setIsKinematic(true);
     CarController* car = MakeCar("Car", {x, 1, 0});
     car->gameObject().AddComponent<CarDestruction>()->BreakApart();
     ASSERT_LT(SimulateUntil(15, [&] { return asleep(*car); }), 15.0f);

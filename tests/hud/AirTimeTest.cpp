@@ -23,7 +23,8 @@ class AirTimeTest : public RaceWorld {
     meter = car->GetComponent<CarController>()->extension<AirTimeMeter>();
     ASSERT_NE(meter, nullptr);
     groundHeight = car->transform().position().y;
-    body->freezePositionY = body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
+    body->setFreezePositionY(true);
+    body->setFreezeRotation(true);
   }
   void Lift(float metres = 3) { MoveTo(groundHeight + metres); }
   void Land() { MoveTo(groundHeight); }
@@ -175,7 +176,8 @@ TEST_F(AirTimeTest, WithoutAStoreLandingOnlyHidesTheReadouts) {
 
 TEST_F(AirTimeTest, ARealDropScoresItsTimeInTheAir) {
   SetUpCar(/*store=*/true);
-  body->freezePositionY = body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = false;
+  body->setFreezePositionY(false);
+  body->setFreezeRotation(false);
   velocity = {0, 0, 8};
   Lift(3);
   RunUntil(3, [&] { return meter->isInAir; });

@@ -90,7 +90,7 @@ TEST_F(EndOfRunTest, TheFinishCheckpointFreezesTheCarAfterOneSecondAndShowsTheRe
   Touch("Flat/CP2");
   ASSERT_FALSE(MConstants::isGameOver);
   Rigidbody& body = Body(PlayerCar());
-  float frozen = DelayAfterTouch("Flat/Finish", [] { return MConstants::isGameOver; }, [&] { return body.isKinematic; });
+  float frozen = DelayAfterTouch("Flat/Finish", [] { return MConstants::isGameOver; }, [&] { return body.isKinematic(); });
   EXPECT_TRUE(MConstants::isPlayerWin);
   EXPECT_NEAR(frozen, 1.0f, Step + 1e-4f);
   EXPECT_FALSE(ResultShown());

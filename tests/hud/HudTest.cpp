@@ -77,7 +77,7 @@ TEST_F(HudTest, FreezingWithoutAPlayerCarDoesNothing) {
   Frame();
   PlayerCar().SetActive(false);
   Hud().FreezVehicle();
-  EXPECT_FALSE(Body(PlayerCar()).isKinematic);
+  EXPECT_FALSE(Body(PlayerCar()).isKinematic());
 }
 
 }  // namespace

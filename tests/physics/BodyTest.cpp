@@ -1,5 +1,6 @@
 // Rigid bodies on the real Bullet world: falling, resting, compounds,
 // kinematic switching, teleports, forces and explosions.
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -41,7 +42,7 @@ TEST_F(PhysicsTest, ChildCollidersFormOneCompoundWithItsCentreOfMass) {
   auto* car = GameObject::Create("Body");
   car->transform().setLocalPosition({0, 3, 0});
   auto* rb = car->AddComponent<Rigidbody>();
-  rb->mass = 10;
+  rb->setMass(10);
   for (float x : {-2.0f, 2.0f}) {
     auto* part = GameObject::Create(x < 0 ? "Left" : "Right");
     part->transform().SetParent(&car->transform(), false);
@@ -62,7 +63,7 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   Floor();
   GameObject* pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, 5);
   auto* rb = pusher->GetComponent<Rigidbody>();
-  rb->isKinematic = true;
+  rb->setIsKinematic(true);
   GameObject* crate = Box("Crate", {0, 0.5f, 0}, Vector3::one(), 1);
   Simulate(0.5f);
   EXPECT_NEAR(pusher->transform().position().x, -3, 1e-6f) << "gravity does not move it";
@@ -72,7 +73,7 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   }
   EXPECT_NEAR(rb->velocity().x, 2, 0.05f) << "its velocity comes from the transform";
   EXPECT_GT(crate->transform().position().x, 0.9f) << "pushed ahead of it";
-  rb->isKinematic = false;  // released: gravity takes it off a ledge
+  rb->setIsKinematic(false);  // released: gravity takes it off a ledge
   pusher->transform().setLocalPosition({50, 5, 50});
   Simulate(0.5f);
   EXPECT_LT(pusher->transform().position().y, 4.0f);
@@ -81,7 +82,7 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
 TEST_F(PhysicsTest, SettingTheTransformTeleportsAndKeepsTheVelocity) {
   GameObject* ball = Ball("Ball", {0, 10, 0});
   auto* rb = ball->GetComponent<Rigidbody>();
-  rb->useGravity = false;
+  rb->setUseGravity(false);
   rb->setVelocity({1, 0, 0});
   Simulate(1);
   EXPECT_NEAR(ball->transform().position().x, 1, 0.01f);
@@ -101,7 +102,7 @@ TEST_F(PhysicsTest, ForceModesScaleByMassAndStep) {
                  Case{ForceMode::Impulse, 10.0f / 2}, Case{ForceMode::VelocityChange, 10.0f}}) {
     GameObject* ball = Ball("Ball", {x += 20, 10, 0}, 0.5f, 2);
     auto* rb = ball->GetComponent<Rigidbody>();
-    rb->useGravity = false;
+    rb->setUseGravity(false);
     rb->angularDrag = 0;
     rb->AddForce({10, 0, 0}, c.mode);
     Simulate(0.02f);
@@ -126,7 +127,7 @@ TEST_F(PhysicsTest, ExplosionPushesAwayFromTheLoweredCentreWithLinearFalloff) {
   for (const Case& c : cases) {
     GameObject* ball = Ball("Ball", c.at + Vector3{0, 100, 0} * static_cast<float>(&c - cases), 0.5f, 1);
     auto* rb = ball->GetComponent<Rigidbody>();
-    rb->useGravity = false;
+    rb->setUseGravity(false);
     rb->AddExplosionForce(10, Vector3{0, 100, 0} * static_cast<float>(&c - cases), c.radius, c.upwards,
                           ForceMode::Impulse);
     Vector3 v = rb->velocity();
@@ -162,11 +163,70 @@ TEST_F(PhysicsTest, LayerMatrixLetsBodiesPassThrough) {
   EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.02f);
 }
 
+// A body asleep is passed by the step until Bullet wakes it or a write
+// reaches what it depends on; each such write still takes effect: its
+// transform, its parent's, its locks and its layer. Nothing is built on the
+// way (that would wake every body): the ball is there from the start.
+TEST_F(PhysicsTest, ABodyAsleepTakesEveryWriteThatReachesIt) {
+  constexpr int kGhosts = 12, kBalls = 13;
+  Physics::IgnoreLayerCollision(kGhosts, kBalls);
+  Floor();
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* crate = Box("Crate", {0, 0.5f, 0}, Vector3::one(), 10);
+  crate->transform().SetParent(&holder->transform(), false);
+  Rigidbody* body = crate->GetComponent<Rigidbody>();
+  GameObject* ball = Ball("Ball", {-30, 0.5f, 0}, 0.5f, 5);
+  ball->setLayer(kBalls);
+  Rigidbody* ballBody = ball->GetComponent<Rigidbody>();
+  auto* spy = ball->AddComponent<ContactSpy>();
+  auto topAt = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit) ? hit.point.y : -1.0f;
+  };
+  Simulate(3);
+  ASSERT_TRUE(body->IsSleeping()) << "resting on the floor";
+
+  crate->transform().setPosition({4, 0.5f, 0});
+  Simulate(0.02f);
+  EXPECT_NEAR(topAt(4), 1, 0.01f) << "its transform set while asleep";
+  EXPECT_NEAR(topAt(0), 0, 0.01f);
+  Simulate(3);
+  ASSERT_TRUE(body->IsSleeping());
+
+  holder->transform().setLocalPosition({-4, 0, 0});
+  Simulate(0.02f);
+  EXPECT_NEAR(topAt(0), 1, 0.01f) << "its parent moved while asleep";
+  EXPECT_NEAR(topAt(4), 0, 0.01f);
+  Simulate(3);
+  ASSERT_TRUE(body->IsSleeping());
+
+  body->setFreezePositionX(true);  // asking whether it sleeps would hand Bullet the lock itself
+  Simulate(0.1f);
+  float x = crate->transform().position().x;
+  ball->transform().setPosition({-3, 0.5f, 0});
+  ballBody->setVelocity({20, 0, 0});
+  Simulate(0.5f);
+  EXPECT_LT(ball->transform().position().x, 0) << "the ball met the crate";
+  EXPECT_EQ(crate->transform().position().x, x) << "locked along x while asleep, hit along x";
+  ball->transform().setPosition({-30, 0.5f, 0});
+  ballBody->setVelocity(Vector3::zero());
+  Simulate(3);
+  ASSERT_TRUE(body->IsSleeping());
+
+  crate->setLayer(kGhosts);
+  Simulate(0.1f);
+  spy->log.clear();
+  ball->transform().setPosition({0, 4, 0});
+  Simulate(2);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f) << "through the crate on a layer it does not meet";
+  EXPECT_EQ(std::count(spy->log.begin(), spy->log.end(), "hit:Crate"), 0) << "not even touching it on the way";
+}
+
 TEST_F(PhysicsTest, KinematicPropHearsTheHitAndMovesOnceReleased) {
   Floor();
   GameObject* prop = Box("Prop", {0, 0.5f, 0}, Vector3::one(), 20);
   auto* propBody = prop->GetComponent<Rigidbody>();
-  propBody->isKinematic = true;
+  propBody->setIsKinematic(true);
   auto* spy = prop->AddComponent<ContactSpy>();
   GameObject* ball = Ball("Ball", {-5, 0.5f, 0}, 0.5f, 50);
   ball->GetComponent<Rigidbody>()->setVelocity({10, 0, 0});
@@ -174,7 +234,7 @@ TEST_F(PhysicsTest, KinematicPropHearsTheHitAndMovesOnceReleased) {
   ASSERT_EQ(spy->collisions, 1);
   EXPECT_EQ(spy->log[0], "hit:Ball");
   EXPECT_NEAR(prop->transform().position().x, 0, 1e-6f) << "kinematic: the hit does not move it";
-  propBody->isKinematic = false;  // a loose prop
+  propBody->setIsKinematic(false);  // a loose prop
   ball->transform().setLocalPosition({-5, 0.5f, 0});
   ball->GetComponent<Rigidbody>()->setVelocity({10, 0, 0});
   Simulate(1);

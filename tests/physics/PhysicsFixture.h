@@ -44,14 +44,14 @@ class PhysicsTest : public ::testing::Test {
     auto* o = ca::GameObject::Create(name);
     o->transform().setLocalPosition(at);
     o->AddComponent<ca::BoxCollider>()->setSize(size);
-    if (mass > 0) o->AddComponent<ca::Rigidbody>()->mass = mass;
+    if (mass > 0) o->AddComponent<ca::Rigidbody>()->setMass(mass);
     return o;
   }
   ca::GameObject* Ball(const std::string& name, ca::Vector3 at, float radius = 0.5f, float mass = 1) {
     auto* o = ca::GameObject::Create(name);
     o->transform().setLocalPosition(at);
     o->AddComponent<ca::SphereCollider>()->setRadius(radius);
-    if (mass > 0) o->AddComponent<ca::Rigidbody>()->mass = mass;
+    if (mass > 0) o->AddComponent<ca::Rigidbody>()->setMass(mass);
     return o;
   }
 };

@@ -45,7 +45,7 @@ TEST_F(PhysicsTest, RaycastNamesTheChildColliderOfABody) {
   auto* car = GameObject::Create("Car");
   car->transform().setLocalPosition({0, 0, 10});
   auto* rb = car->AddComponent<Rigidbody>();
-  rb->useGravity = false;
+  rb->setUseGravity(false);
   for (float x : {-2.0f, 2.0f}) {
     auto* part = GameObject::Create(x < 0 ? "Left" : "Right");
     part->transform().SetParent(&car->transform(), false);
@@ -82,7 +82,7 @@ TEST_F(PhysicsTest, StillCollidersFollowEverythingThatPlacesThem) {
   auto* other = GameObject::Create("Other");
   other->transform().setLocalPosition({0, 0, 40});
   GameObject* car = Box("Car", {3, 0, 0}, {0.2f, 0.2f, 0.2f}, 1000);
-  car->GetComponent<Rigidbody>()->useGravity = false;
+  car->GetComponent<Rigidbody>()->setUseGravity(false);
   GameObject* bumper = Box("Bumper", {0, 0, 6});
   bumper->transform().SetParent(&car->transform(), false);
   // Where a ray along +z from `from` first meets something, after a step.
@@ -280,7 +280,7 @@ TEST_F(PhysicsTest, StillCollidersFollowEveryChangeOfTheirSettings) {
   GameObject* wall = Box("Wall", {0, 0, 10});
   GameObject* ball = Ball("Ball", {5, 0, 10}, 0.5f, 0);
   GameObject* car = Box("Car", {10, 0, 0}, {0.2f, 0.2f, 0.2f}, 1000);
-  car->GetComponent<Rigidbody>()->useGravity = false;
+  car->GetComponent<Rigidbody>()->setUseGravity(false);
   GameObject* bumper = Box("Bumper", {0, 0, 6});
   bumper->transform().SetParent(&car->transform(), false);
   Box("Far", {0, 0, 30});

@@ -29,7 +29,7 @@ class Triggers : public PhysicsTest {
     zone->GetComponent<BoxCollider>()->setIsTrigger(true);
     zoneSpy = zone->AddComponent<ContactSpy>();
     car = Ball("Car", {0, 0, 0});
-    car->GetComponent<Rigidbody>()->useGravity = false;
+    car->GetComponent<Rigidbody>()->setUseGravity(false);
     carSpy = car->AddComponent<ContactSpy>();
   }
   GameObject* zone = nullptr;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                        1},
         TransitionCase{"CarDestroyed", [](GameObject&, GameObject& car) { GameObject::Destroy(&car); }, 1, 1, -1, -1},
         TransitionCase{"CarBecomesKinematic",
-                       [](GameObject&, GameObject& car) { car.GetComponent<Rigidbody>()->isKinematic = true; }, 1, 0,
+                       [](GameObject&, GameObject& car) { car.GetComponent<Rigidbody>()->setIsKinematic(true); }, 1, 0,
                        1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

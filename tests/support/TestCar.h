@@ -17,7 +17,7 @@ inline ca::CarController* BuildTestCar(const std::string& name, ca::Vector3 at =
   root->transform().setLocalPosition(at);
   root->transform().setLocalRotation(ca::Quaternion::Euler(0, yaw, 0));
   auto* rb = root->AddComponent<ca::Rigidbody>();
-  rb->mass = 1200;
+  rb->setMass(1200);
   if (centreOfMass) rb->setCenterOfMass(*centreOfMass);
   auto* body = ca::GameObject::Create("Body");
   body->transform().SetParent(&root->transform(), false);

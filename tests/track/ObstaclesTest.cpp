@@ -110,7 +110,7 @@ TEST_F(PunchTest, APunchKnocksTheCarAsideAndCostsOneHit) {
   auto* box = fist->AddComponent<BoxCollider>();
   box->setSize({1.5f, 1.2f, 1.5f});
   auto* body = fist->AddComponent<Rigidbody>();
-  body->isKinematic = true;
+  body->setIsKinematic(true);
   fist->AddComponent<ObstacleHit>();
   float health = Hud().currentHealth;
   Run(1.2f);

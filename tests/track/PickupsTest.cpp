@@ -250,8 +250,8 @@ class PropTest : public TrackWorld {
     o->transform().setLocalScale({2, 2, 2});
     o->AddComponent<BoxCollider>();
     auto* body = o->AddComponent<Rigidbody>();
-    body->mass = 40;
-    body->isKinematic = true;
+    body->setMass(40);
+    body->setIsKinematic(true);
     o->AddComponent<StaticObjectController>();
     return *body;
   }
@@ -262,9 +262,9 @@ TEST_F(PropTest, StaysFixedUntilACarHitsItThenPhysicsMovesIt) {
   // A falling box that is no car lands on it: the crate stays where it is.
   GameObject* box = Make("Box", {0, 4, 12});
   box->AddComponent<BoxCollider>();
-  box->AddComponent<Rigidbody>()->mass = 20;
+  box->AddComponent<Rigidbody>()->setMass(20);
   Run(1.5f);
-  EXPECT_TRUE(crate.isKinematic);
+  EXPECT_TRUE(crate.isKinematic());
   EXPECT_LT(Vector3::Distance(crate.transform().position(), {0, 1, 12}), 1e-3f);
 
   // Any car, the player's or not, knocks it loose.
@@ -272,8 +272,8 @@ TEST_F(PropTest, StaysFixedUntilACarHitsItThenPhysicsMovesIt) {
   CarController& blue = StandingCar("Cars/Blue", {0, 0.6f, 4});
   Frame();
   Body(blue.gameObject()).setVelocity({0, 0, 12});
-  RunUntil(3, [&] { return !crate.isKinematic; });
-  EXPECT_FALSE(crate.isKinematic);
+  RunUntil(3, [&] { return !crate.isKinematic(); });
+  EXPECT_FALSE(crate.isKinematic());
   Run(1);
   EXPECT_GT(crate.transform().position().z, 12.02f) << "moved by the car";
 }

@@ -16,8 +16,8 @@ class WindTest : public TrackWorld {
   void SetUp() override {
     TrackWorld::SetUp();
     body = &Body(*car);
-    body->useGravity = false;
-    body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
+    body->setUseGravity(false);
+    body->setFreezeRotation(true);
     Teleport(*car, {-40, 5, 0});
     body->setVelocity({});
   }

@@ -169,7 +169,7 @@ TEST_F(SpawnerTest, ResetCarStraightensAndStopsATrailer) {
   trailer->transform().setLocalPosition({0, 0.8f, -5});
   trailer->transform().setLocalRotation(Quaternion::Euler(0, 25, 0));
   trailer->AddComponent<BoxCollider>()->setSize({1.6f, 1, 3});
-  trailer->AddComponent<Rigidbody>()->mass = 300;
+  trailer->AddComponent<Rigidbody>()->setMass(300);
   trailer->AddComponent<Trailer>();
   Run(0.2f);
   trailer->GetComponent<Rigidbody>()->setVelocity({0, 0, 3});
