@@ -229,14 +229,16 @@ TEST_F(ResultScreen, ContinueAndTheRatingButtons) {
 
   TempDir opened;
   std::filesystem::path opener = opened / "opener";
-  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << (opened / "url").string() << "'\n";
+  // The opener writes aside and renames, so the test never reads a file half written.
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << (opened / "url.part").string() << "' && mv '"
+                        << (opened / "url.part").string() << "' '" << (opened / "url").string() << "'\n";
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   Application::SetUrlOpener(opener.string());
   Screen().RateUSURL();
   Application::SetUrlOpener("xdg-open");
   EXPECT_TRUE(Record().isRateUSDone);
   EXPECT_FALSE(Saved().isRateUSDone) << "the flag waits for the next save";
-  for (int i = 0; i < 100 && !std::filesystem::exists(opened / "url"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 500 && !std::filesystem::exists(opened / "url"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::ifstream url(opened / "url");
   std::string line;
   std::getline(url, line);
