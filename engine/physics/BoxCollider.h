@@ -8,10 +8,7 @@ class BoxCollider final : public Collider {
  public:
   // In the object's local space.
   const Vector3& size() const { return size_; }
-  void setSize(Vector3 size) {
-    size_ = size;
-    settingsChanged();
-  }
+  void setSize(Vector3 size) { setSetting(size_, size); }
 
  protected:
   std::unique_ptr<btCollisionShape> makeShape(Vector3 scale) override;

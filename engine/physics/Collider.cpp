@@ -22,25 +22,10 @@ void Collider::DeclareSchema(SchemaBuilder<Collider>& s) {
 
 void Collider::settingsChanged() { transform().objectChanged(); }
 
-void Collider::setIsTrigger(bool trigger) {
-  isTrigger_ = trigger;
-  settingsChanged();
-}
-
-void Collider::setCenter(Vector3 center) {
-  center_ = center;
-  settingsChanged();
-}
-
-void Collider::setFriction(float friction) {
-  friction_ = friction;
-  settingsChanged();
-}
-
-void Collider::setBounciness(float bounciness) {
-  bounciness_ = bounciness;
-  settingsChanged();
-}
+void Collider::setIsTrigger(bool trigger) { setSetting(isTrigger_, trigger); }
+void Collider::setCenter(Vector3 center) { setSetting(center_, center); }
+void Collider::setFriction(float friction) { setSetting(friction_, friction); }
+void Collider::setBounciness(float bounciness) { setSetting(bounciness_, bounciness); }
 
 Collider::Collider() = default;
 Collider::~Collider() = default;

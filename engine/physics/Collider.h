@@ -121,6 +121,12 @@ class Collider : public Behaviour {
   virtual bool watchedShape(std::span<const std::byte>&) const { return false; }
   // Tells the collider's transform (and so whoever watches it) that a setting changed.
   void settingsChanged();
+  // Every setter's one form, as Rigidbody's: the setting takes the value, then the change is told.
+  template <class T>
+  void setSetting(T& setting, T value) {
+    setting = value;
+    settingsChanged();
+  }
 
  private:
   friend class BodySync;  // lets only colliders with watched shapes rest

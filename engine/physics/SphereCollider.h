@@ -8,10 +8,7 @@ class SphereCollider final : public Collider {
  public:
   // Scaled by the largest axis of the object's scale.
   float radius() const { return radius_; }
-  void setRadius(float radius) {
-    radius_ = radius;
-    settingsChanged();
-  }
+  void setRadius(float radius) { setSetting(radius_, radius); }
 
  protected:
   std::unique_ptr<btCollisionShape> makeShape(Vector3 scale) override;
