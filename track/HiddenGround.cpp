@@ -17,8 +17,9 @@ namespace {
 // The cut stays kCutInset inside the sheet's edge, so the short looks under
 // the edge still meet the ground they met before. A piece is left out only if
 // points every kEdgeStep along its edges and every kInsideStep across it lie
-// kCheckInset inside the edge, so none of it comes within a quarter of a
-// metre of the edge; a piece too large to check that finely stays.
+// kCheckInset inside the edge, so none of it comes nearer the edge than that
+// less a quarter of a metre (half a step); a piece too large to check that
+// finely stays.
 constexpr float kCutInset = 2.0f;
 constexpr float kCheckInset = 1.0f;
 constexpr float kEdgeStep = 0.5f;
