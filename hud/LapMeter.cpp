@@ -33,6 +33,12 @@ LapMeter::LapMeter(const std::vector<Vector3>& path, Vector3 lapLine) {
     legs_.push_back(leg);
   }
   length_ = walked;
+  for (int i = 0; i < static_cast<int>(legs_.size()); ++i) byX_.push_back(i);
+  std::sort(byX_.begin(), byX_.end(), [&](int a, int b) { return legs_[a].middle.x < legs_[b].middle.x; });
+  for (int i : byX_) {
+    middleX_.push_back(legs_[i].middle.x);
+    widestReach_ = std::max(widestReach_, legs_[i].reach);
+  }
   lineAlong_ = distanceAlong(lapLine);
 }
 
@@ -55,11 +61,20 @@ float LapMeter::distanceAlong(Vector3 at, int* nearLeg) const {
   };
   int start = nearLeg && *nearLeg >= 0 && *nearLeg < count ? *nearLeg : -1;
   if (start >= 0) measure(start);
-  for (int i = 0; i < count; ++i) {
+  // No point of a leg is nearer than its middle less its half length: a leg
+  // farther than that from the best so far cannot win (the reach and the
+  // slack are wider than any rounding), and neither can one whose middle is
+  // farther along x alone than the widest reach. Which legs are measured, and
+  // in which order, leaves the answer as it is: the nearest, the first of a tie.
+  size_t k = 0, end = byX_.size();
+  if (start >= 0) {
+    float window = bestRoot + widestReach_ + slack + kSlack;
+    k = std::lower_bound(middleX_.begin(), middleX_.end(), at.x - window) - middleX_.begin();
+    end = std::upper_bound(middleX_.begin() + k, middleX_.end(), at.x + window) - middleX_.begin();
+  }
+  for (; k < end; ++k) {
+    int i = byX_[k];
     if (i == start) continue;
-    // No point of a leg is nearer than its middle less its half length: a leg
-    // farther than that from the best so far cannot win (the reach and the
-    // slack are wider than any rounding).
     const Leg& leg = legs_[i];
     float bound = bestRoot + leg.reach + slack;
     if ((at - leg.middle).sqrMagnitude() > bound * bound) continue;

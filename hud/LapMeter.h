@@ -7,7 +7,7 @@ namespace ca {
 
 // How far round a closed path a point is, from a lap line on it: the path's
 // legs and the line's place on them are measured once, so placing every car
-// each frame only finds its nearest leg.
+// each frame only finds its nearest leg among those near it.
 class LapMeter {
  public:
   LapMeter() = default;
@@ -30,6 +30,11 @@ class LapMeter {
   float distanceAlong(Vector3 at, int* nearLeg = nullptr) const;
 
   std::vector<Leg> legs_;
+  // The legs by their middles' x, and those x: the search looks only at legs
+  // whose middle is within the widest reach of the best so far along x.
+  std::vector<int> byX_;
+  std::vector<float> middleX_;
+  float widestReach_ = 0;
   float length_ = 0;
   float lineAlong_ = 0;
 };

@@ -74,19 +74,34 @@ int Timer::getStars() const {
   return 1;
 }
 
-std::string Timer::Format(float seconds) {
+namespace {
+
+int WholeMinutes(float seconds) { return static_cast<int>(seconds / 60.0f); }
+int WholeSecondsOfTheMinute(float seconds) { return static_cast<int>(std::fmod(seconds, 60.0f)); }
+
+std::string FormatWhole(int minutes, int rest) {
   auto twoDigits = [](int v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%s%02d", v < 0 ? "-" : "", std::abs(v));
     return std::string(buf);
   };
-  int minutes = static_cast<int>(seconds / 60.0f);
-  int rest = static_cast<int>(std::fmod(seconds, 60.0f));
   return twoDigits(minutes) + " : " + twoDigits(rest);
 }
 
+}  // namespace
+
+std::string Timer::Format(float seconds) { return FormatWhole(WholeMinutes(seconds), WholeSecondsOfTheMinute(seconds)); }
+
 void Timer::showLabel() {
-  if (timerLabel) timerLabel->text = Format(tempTime);
+  if (!timerLabel) return;
+  int minutes = WholeMinutes(tempTime), rest = WholeSecondsOfTheMinute(tempTime);
+  if (!hasShown_ || minutes != shownMinutes_ || rest != shownSeconds_) {
+    shown_ = FormatWhole(minutes, rest);
+    shownMinutes_ = minutes;
+    shownSeconds_ = rest;
+    hasShown_ = true;
+  }
+  if (timerLabel->text != shown_) timerLabel->text = shown_;
 }
 
 }  // namespace ca

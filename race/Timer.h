@@ -38,6 +38,11 @@ class Timer : public Behaviour {
   static Level* level();
   void showLabel();
   bool reportedNoOutcome_ = false;
+  // The label's last text and the whole minutes and seconds it was made of:
+  // the text is made again only when they change (every step asks).
+  std::string shown_;
+  int shownMinutes_ = 0, shownSeconds_ = 0;
+  bool hasShown_ = false;
 };
 
 }  // namespace ca

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/math/Mathf.h"
 #include "hud/LapMeter.h"
 #include "hud/RaceGauges.h"
 
@@ -59,12 +60,18 @@ float EveryLegFraction(const std::vector<Vector3>& path, Vector3 line, Vector3 a
 
 TEST(RaceGauges, TheLapMeterFindsTheNearestLegAsASearchOfEveryLegWouldWhereverItStarts) {
   // A rectangle (corners tie two legs), a path that comes back close beside
-  // itself, one with a repeated point (a leg of no length), far from the origin.
-  const std::vector<std::vector<Vector3>> paths = {
+  // itself, one with a repeated point (a leg of no length), far from the origin,
+  // and a ring of many legs, most of them out of reach of any one point.
+  std::vector<std::vector<Vector3>> paths = {
       {{0, 0, 0}, {40, 0, 0}, {40, 0, 20}, {0, 0, 20}},
       {{0, 0, 0}, {100, 0, 0}, {100, 0, 3}, {10, 0, 3}, {10, 0, 60}, {-30, 0, 60}, {-30, 0, 30}},
       {{900, 5, 900}, {1000, 8, 900}, {1000, 8, 900}, {1000, 2, 1050}, {880, 0, 1000}},
+      {},
   };
+  for (int i = 0; i < 60; ++i) {
+    float a = static_cast<float>(i) * 2 * Mathf::PI / 60;
+    paths.back().push_back({120 * std::cos(a), 3 * std::sin(3 * a), 80 * std::sin(a)});
+  }
   std::mt19937 random(19);
   for (const auto& path : paths) {
     Vector3 line = path[0] + (path[1] - path[0]) * 0.3f;

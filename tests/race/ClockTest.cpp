@@ -38,6 +38,24 @@ TEST_F(ClockTest, AnUntimedLevelShowsItsTimeWhileHeldThenCountsUpAndNeverEndsThe
   EXPECT_FALSE(MConstants::isGameOver);
 }
 
+TEST_F(ClockTest, TheLabelShowsTheClockAfterEveryStepWhoeverElseWroteIt) {
+  // Level 2 is timed: the label counts down across whole seconds and a minute.
+  Load(Mode::LEVEL, 2);
+  LevelTime(61);
+  Frame();
+  RunUntil(15, [] { return MConstants::isGameStarted; });
+  int changes = 0;
+  std::string last = Label();
+  for (int i = 0; i < 150; ++i) {
+    if (i == 40 || i == 41) Obj("HUD/ClockLabel").GetComponent<Text>()->text = "written elsewhere";
+    Frame();
+    ASSERT_EQ(Label(), Timer::Format(Timer::Instance->tempTime)) << "step " << i;
+    changes += Label() != last;
+    last = Label();
+  }
+  EXPECT_GE(changes, 3) << "it counted";
+}
+
 TEST_F(ClockTest, BonusesPostponeTheTimeOverButNotTheStars) {
   Load(Mode::LEVEL, 2);
   LevelTime(60);
