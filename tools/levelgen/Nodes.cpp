@@ -53,9 +53,9 @@ void AddBoxCollider(Json& node, bool trigger, Vec3 size) {
 }
 
 Json Box(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, bool solid,
-         double pitch) {
+         double pitch, const std::string& mesh) {
   Json n = Object(name, centre, {pitch, yaw, 0}, size);
-  if (!material.empty()) AddMesh(n, "Cube", material);
+  if (!material.empty()) AddMesh(n, mesh, material);
   if (solid) AddBoxCollider(n);
   return n;
 }
