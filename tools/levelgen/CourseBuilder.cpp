@@ -22,6 +22,7 @@ constexpr double kGateSheet = 0.8;
 constexpr double kTriggerDepth = 4.0;
 constexpr double kDeck = 0.06;  // deck slabs lie this thick on ramp bodies
 constexpr double kSlab = 1.0;   // thickness of the solid under a slope
+constexpr double kOccluderInset = 0.05;  // how far a deck's occluder keeps off the deck's edges
 
 // Lap races: where the checker, barrier and line stand on the start straight,
 // and where the finish gate waits on the last approach.
@@ -232,25 +233,26 @@ void CourseBuilder::slope(const std::string& name, Vec3 foot, double yaw, double
   // wheels' rays, its ends buried in the ground and under the next piece.
   AddChild(ramps, Box(name + "Slope", middle - normal * (kSlab / 2), {w, kSlab, along}, yaw, "", true, -pitch));
   // The deck lies on the slope, lifted by half its thickness along the slope's normal.
-  AddChild(ramps, longBox(name + "Deck", middle + normal * (kDeck / 2 + 0.02), {w, kDeck, along}, yaw, style_.deck, false, -pitch));
+  AddChild(ramps, SolidBox(name + "Deck", middle + normal * (kDeck / 2 + 0.02), {w, kDeck, along}, yaw, style_.deck, kOccluderInset,
+                           -pitch, boxMesh(along)));
   if (h >= style_.railsFrom) rails(name, foot + c.forward() * (l / 2) + Vec3{0, h / 2, 0} + normal * 0.5, yaw, -pitch, w, along);
   grow(foot + c.forward() * l + Vec3{0, h, 0});
 }
 
-Json CourseBuilder::longBox(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, bool solid,
-                            double pitch) {
-  int strips = StripsAlong(size.z);
-  if (strips == 1) return Box(name, centre, size, yaw, material, solid, pitch);
+std::string CourseBuilder::boxMesh(double length) {
+  int strips = StripsAlong(length);
+  if (strips == 1) return "Cube";
   std::string mesh = "Cube" + std::to_string(strips);
   files_["meshes/" + mesh + ".json"] = StripsMesh(strips);
-  return Box(name, centre, size, yaw, material, solid, pitch, mesh);
+  return mesh;
 }
 
 void CourseBuilder::rails(const std::string& name, Vec3 centre, double yaw, double pitch, double w, double length) {
   Cursor c{centre.x, centre.z, yaw};
   for (int side : {-1, 1}) {
     Vec3 at = centre + c.right() * (side * (w / 2 + 0.25));
-    AddChild(group("Ramps"), longBox(name + (side < 0 ? "RailL" : "RailR"), at, {0.5, 1.0, length}, yaw, "Rail", true, pitch));
+    AddChild(group("Ramps"),
+             Box(name + (side < 0 ? "RailL" : "RailR"), at, {0.5, 1.0, length}, yaw, "Rail", true, pitch, boxMesh(length)));
   }
 }
 
@@ -273,8 +275,8 @@ void CourseBuilder::tabletop(const Piece& p) {
   waypoint(cursor_.at(up, 0, h + 0.5));
   Json top_ = Box(name + "Top", cursor_.at(up + top / 2, 0, h / 2), {w, h, top}, cursor_.heading, style_.body, true);
   AddChild(group("Ramps"), std::move(top_));
-  AddChild(group("Ramps"), longBox(name + "TopDeck", cursor_.at(up + top / 2, 0, h + kDeck / 2 + 0.02), {w, kDeck, top},
-                                   cursor_.heading, style_.deck, false, 0));
+  AddChild(group("Ramps"), SolidBox(name + "TopDeck", cursor_.at(up + top / 2, 0, h + kDeck / 2 + 0.02), {w, kDeck, top},
+                                    cursor_.heading, style_.deck, kOccluderInset, 0, boxMesh(top)));
   if (h >= style_.railsFrom) rails(name + "Top", cursor_.at(up + top / 2, 0, h + 0.5), cursor_.heading, 0, w, top);
   waypoint(cursor_.at(up + top, 0, h + 0.5));
   Cursor end = cursor_;
