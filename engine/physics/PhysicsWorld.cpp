@@ -14,6 +14,7 @@
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/RayQuery.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -69,7 +70,7 @@ void PhysicsWorld::createBulletWorld() {
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   world_->setForceUpdateAllAabbs(false);
   contacts_.clear();

@@ -2,7 +2,10 @@
 // does while the race loads and while it is played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/RunChoice.h"
 #include "core/MConstants.h"
@@ -10,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Taps.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Occluder.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
@@ -28,6 +32,26 @@ using namespace ca;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// A run at high in a 320 × 180 window, the autopilot driving; the renderer
+// draws once the test adds it to the engine.
+struct WindowedRace {
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open({"race test", 320, 180, false, false});
+  std::optional<gl::GlRenderer> renderer;
+  Engine engine{Engine::Settings{CA_CONTENT_DIR}};
+
+  bool start(MConstants::GAME_MODES mode, int level) {
+    MConstants::isGameStarted = MConstants::isGameOver = MConstants::isPlayerWin = false;
+    if (!window) return false;
+    renderer.emplace(*window);
+    if (!renderer->ok()) return false;
+    renderer->setQuality(*RenderQuality::Named("high"));
+    Autopilot::engaged = true;
+    Random::InitState(0);
+    RunChoice run{mode, level, std::nullopt};
+    return run.start(engine.scenes()) == std::nullopt;
+  }
+};
 
 // Every shader program a race draws with is compiled while it loads: none
 // in its first seconds of play, while the cars leave the start, the course
@@ -78,18 +102,11 @@ TEST(RaceInAWindow, EveryShaderProgramIsCompiledAsTheRaceLoadsAndNoneInPlay) {
 // compiled and no driver state drawn for the first time then.
 TEST(RaceInAWindow, WhatARaceSpawnsInPlayWasDrawnAsItLoaded) {
   CA_SKIP_WITHOUT_DISPLAY();
-  MConstants::isGameStarted = MConstants::isGameOver = MConstants::isPlayerWin = false;
-  auto window = SdlWindow::Open({"race test", 320, 180, false, false});
-  ASSERT_TRUE(window);
-  gl::GlRenderer renderer(*window);
-  ASSERT_TRUE(renderer.ok());
-  renderer.setQuality(*RenderQuality::Named("high"));
-  Engine engine{Engine::Settings{CA_CONTENT_DIR}};
+  WindowedRace race;
+  ASSERT_TRUE(race.start(MConstants::GAME_MODES::LEVEL, 6));
+  gl::GlRenderer& renderer = *race.renderer;
+  Engine& engine = race.engine;
   engine.addSystem(&renderer);
-  Autopilot::engaged = true;
-  Random::InitState(0);
-  RunChoice run{MConstants::GAME_MODES::LEVEL, 6, std::nullopt};
-  ASSERT_EQ(run.start(engine.scenes()), std::nullopt);
   for (int i = 0; i < 30; ++i) {
     if (GameObject* skip = GameObject::Find("HUD/MissionInfo/Skip"); skip && i == 5) Taps::Tap(*skip);
     engine.runFrame(kFrame);
@@ -119,6 +136,45 @@ TEST(RaceInAWindow, WhatARaceSpawnsInPlayWasDrawnAsItLoaded) {
   for (int i = 0; i < 120; ++i) engine.runFrame(kFrame);
   EXPECT_EQ(renderer.programsCompiled(), compiled);
   EXPECT_EQ(renderer.statesDrawn(), states);
+  engine.removeSystem(&renderer);
+  Autopilot::engaged = false;
+  MConstants::isGameStarted = MConstants::isGameOver = false;
+  Screen::width = 1280;
+  Screen::height = 720;
+}
+
+// On the tallest tower the decks' occluders leave out much of the ground and
+// the tower's body as the car climbs, crosses the top and comes down, and
+// every picture is the same to the pixel as with every occluder switched off.
+TEST(RaceInAWindow, OnTheTallestTowerTheOccludersLeaveOutOnlyWhatNoPixelShows) {
+  CA_SKIP_WITHOUT_DISPLAY();
+  WindowedRace race;
+  ASSERT_TRUE(race.start(MConstants::GAME_MODES::MEGA, 15));
+  gl::GlRenderer& renderer = *race.renderer;
+  Engine& engine = race.engine;
+  for (int i = 0; i < 5; ++i) engine.runFrame(kFrame);
+  if (GameObject* skip = GameObject::Find("HUD/MissionInfo/Skip")) Taps::Tap(*skip);
+  for (int i = 0; i < 10 * 60; ++i) engine.runFrame(kFrame);  // to the tower's foot, undrawn
+  engine.addSystem(&renderer);
+  std::vector<Occluder*> occluders = GameObject::FindObjectsOfType<Occluder>();
+  EXPECT_GE(occluders.size(), 5u) << "every deck has one";
+  auto switchAll = [&](bool on) {
+    for (Occluder* o : occluders) o->setEnabled(on);
+  };
+  int mostLeftOut = 0;
+  for (int moment = 0; moment < 8; ++moment) {
+    for (int i = 0; i < 3 * 60; ++i) engine.runFrame(kFrame);
+    gl::GlRenderer::Picture culled = renderer.Capture(1);
+    int leftOut = renderer.stats().occluded;
+    switchAll(false);
+    gl::GlRenderer::Picture whole = renderer.Capture(1);
+    switchAll(true);
+    EXPECT_EQ(renderer.stats().occluded, 0);
+    ASSERT_FALSE(culled.rgba.empty());
+    EXPECT_TRUE(culled.rgba == whole.rgba) << "at " << 10 + 3 * (moment + 1) << " s, with " << leftOut << " pieces left out";
+    mostLeftOut = std::max(mostLeftOut, leftOut);
+  }
+  EXPECT_GE(mostLeftOut, 50) << "climbing the deck, most of the ground lies behind it";
   engine.removeSystem(&renderer);
   Autopilot::engaged = false;
   MConstants::isGameStarted = MConstants::isGameOver = false;

@@ -14,11 +14,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occluder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderQuality.h"
@@ -540,6 +542,121 @@ TEST_F(GlRender, FrustumCullingDropsWhatIsOutOfViewAndKeepsWhatIsIn) {
   ExpectNear(at(0.5f, 0.5f), {0, 0, 255});
   EXPECT_EQ(renderer->stats().drawn, 1);
   EXPECT_EQ(renderer->stats().culled, 2);
+}
+
+// A slab over the ground with an occluder through its middle, seen from
+// 10 m up with a wide view: what lies wholly behind the slab is left out,
+// what reaches past its edge, lies beside it or in front of it is drawn,
+// and the picture is the same to the pixel as without the occluder, shadows
+// included (the hidden box still casts one into view).
+TEST_F(GlRender, WhatLiesWhollyBehindAnOccluderIsLeftOutAndThePictureIsTheSame) {
+  GameObject::Create("Env")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  Camera* cam = camera(Color::black());
+  cam->transform().setLocalPosition({0, 10, 0});
+  cam->transform().setEulerAngles({90, 0, 0});
+  cam->fieldOfView = 90;
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform().setEulerAngles({20, 90, 0});  // from -X, low: shadows fall far towards +X
+  sun->AddComponent<Light>();
+  whiteGround(4);
+  GameObject* slab = box("Unlit/#ffffff", {0, 5, 0});
+  slab->transform().setLocalScale({10, 0.2f, 10});
+  slab->GetComponent<MeshRenderer>()->castShadows = false;
+  auto* occluder = slab->AddComponent<Occluder>();
+  occluder->size = {0.98f, 0, 0.98f};
+  // Under the slab, a tall dark box whose shadow reaches out past the slab's edge into view.
+  GameObject* hidden = box("Lit/#202020", {3, 2, 0});
+  hidden->transform().setLocalScale({1, 4, 1});
+  GameObject* straddling = box("Unlit/#00ff00", {-10.3f, 0.5f, 0});  // half out past the slab's edge as seen
+  GameObject* beside = box("Unlit/#0000ff", {-14, 0.5f, 0});
+  GameObject* over = box("Unlit/#ff00ff", {-2, 7, -2});  // between the eye and the slab
+  Vector3 shadowOnGround{12, 0, 0};  // beyond the slab's edge (seen at 10.2 m); the shadow reaches 14.5 m
+
+  gl::GlRenderer::Picture culled = renderer->Capture(1);
+  EXPECT_EQ(renderer->stats().occluded, 1);
+  EXPECT_EQ(renderer->stats().drawn, 5) << "the ground, the slab and the three boxes in view";
+  EXPECT_EQ(renderer->stats().shadowCasters, 2) << "the hidden box casts its shadow, so does the ground";
+  picture = culled;
+  EXPECT_LT(redSeen(*cam, shadowOnGround), 80) << "the hidden box's shadow shows on the ground";
+  EXPECT_GT(redSeen(*cam, {shadowOnGround.x, 0, 3}), 120) << "beside it the ground is lit";
+  ExpectNear(at(0.5f, 0.5f), {255, 255, 255});
+  Vector3 edge = cam->WorldToViewportPoint({-10.7f, 1, 0}, 160.0f / 90.0f);
+  ExpectNear(at(edge.x, 1 - edge.y), {0, 255, 0});
+  Vector3 far = cam->WorldToViewportPoint({-14, 1, 0}, 160.0f / 90.0f);
+  ExpectNear(at(far.x, 1 - far.y), {0, 0, 255});
+  Vector3 near = cam->WorldToViewportPoint({-2, 7.5f, -2}, 160.0f / 90.0f);
+  ExpectNear(at(near.x, 1 - near.y), {255, 0, 255});
+
+  occluder->setEnabled(false);
+  gl::GlRenderer::Picture whole = renderer->Capture(1);
+  EXPECT_EQ(renderer->stats().occluded, 0);
+  EXPECT_EQ(renderer->stats().drawn, 6);
+  EXPECT_EQ(culled.rgba, whole.rgba) << "leaving the hidden box out changes no pixel";
+  occluder->setEnabled(true);
+
+  // Seen from below, it hides what lies above it.
+  cam->transform().setLocalPosition({0, -10, 0});
+  cam->transform().setEulerAngles({-90, 0, 0});
+  hidden->transform().setLocalPosition({0, 8, 0});
+  culled = renderer->Capture(1);
+  EXPECT_EQ(renderer->stats().occluded, 2) << "the box over it and the one between";
+  occluder->setEnabled(false);
+  whole = renderer->Capture(1);
+  EXPECT_EQ(culled.rgba, whole.rgba);
+  occluder->setEnabled(true);
+  (void)straddling, (void)beside, (void)over;
+}
+
+// An occluder is used only while its slab surely stands between the eye and
+// what it would hide: the slab drawn whole and opaque, the eye outside it by
+// more than the near plane reaches, and the rectangle inside the mesh.
+TEST_F(GlRender, AnOccluderIsNotUsedWhereItsSlabMayNotHide) {
+  Camera* cam = camera(Color::black());
+  cam->transform().setLocalPosition({0, 10, 0});
+  cam->transform().setEulerAngles({90, 0, 0});
+  GameObject* slab = box("Unlit/#ffffff", {0, 5, 0});
+  slab->transform().setLocalScale({10, 0.2f, 10});
+  auto* occluder = slab->AddComponent<Occluder>();
+  occluder->size = {0.9f, 0, 0.9f};
+  auto* slabRenderer = slab->GetComponent<MeshRenderer>();
+  auto seeThrough = std::make_shared<Material>(*slabRenderer->material.get());
+  seeThrough->transparent = true;
+  box("Unlit/#ff0000", {0, 0, 0});
+  auto occluded = [&] {
+    redraw();
+    at(0.5f, 0.5f);
+    return renderer->stats().occluded;
+  };
+  ASSERT_EQ(occluded(), 1);
+
+  struct Case {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  const Case cases[] = {
+      {"the slab is not drawn", [&] { slabRenderer->setEnabled(false); }, [&] { slabRenderer->setEnabled(true); }},
+      {"the slab is see-through", [&] { slabRenderer->material = Asset<Material>("SeeThrough", seeThrough); },
+       [&] { slabRenderer->material = AssetLoader<Material>::Load("Unlit/#ffffff"); }},
+      {"the slab's layer is drawn nearer than its far side", [&] { cam->layerCullDistances[0] = 9; },
+       [&] { cam->layerCullDistances[0] = 0; }},
+      {"the eye is inside the slab", [&] { cam->transform().setLocalPosition({0, 5, 0}); },
+       [&] { cam->transform().setLocalPosition({0, 10, 0}); }},
+      {"the near plane reaches into the slab", [&] { cam->transform().setLocalPosition({0, 5.3f, 0}); },
+       [&] { cam->transform().setLocalPosition({0, 10, 0}); }},
+      {"the rectangle is not flat", [&] { occluder->size = {0.9f, 0.1f, 0.9f}; }, [&] { occluder->size = {0.9f, 0, 0.9f}; }},
+      {"the rectangle reaches out of the slab", [&] { occluder->size = {1.5f, 0, 0.9f}; },
+       [&] { occluder->size = {0.9f, 0, 0.9f}; }},
+      {"the eye is in the rectangle's plane", [&] { cam->transform().setLocalPosition({-20, 5, 0}); cam->transform().setEulerAngles({0, 90, 0}); },
+       [&] { cam->transform().setLocalPosition({0, 10, 0}); cam->transform().setEulerAngles({90, 0, 0}); }},
+  };
+  LogCapture log;
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_EQ(occluded(), 0) << c.what;
+    c.undo();
+    EXPECT_EQ(occluded(), 1) << c.what << ", undone";
+  }
+  EXPECT_EQ(log.count("occluder on \"Box\" not used"), 1) << "the bad rectangle is told once";
 }
 
 // Static renderers are merged into a few meshes in world space; the picture

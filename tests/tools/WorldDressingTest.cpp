@@ -265,7 +265,7 @@ TEST(WorldDressing, OnlyPlainGeometryIsMarkedStatic) {
       for (const Json& c : node.at("components")) {
         std::string t = c.at("type");
         if (t == "MeshRenderer") renderer = &c;
-        else if (t != "MeshFilter" && t != "BoxCollider" && t != "MeshCollider" && t != "Terrain") behaviour = true;
+        else if (t != "MeshFilter" && t != "BoxCollider" && t != "MeshCollider" && t != "Terrain" && t != "Occluder") behaviour = true;
       }
     if (renderer && renderer->value("isStatic", false)) {
       ++marked;

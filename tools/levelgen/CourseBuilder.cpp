@@ -23,6 +23,7 @@ constexpr double kDeck = 0.06;  // deck slabs lie this thick on ramp bodies
 constexpr double kSlab = 1.0;   // thickness of the solid under a slope
 // A convex hull collides this far outside its points (the physics' default).
 constexpr double kHullMargin = 0.04;
+constexpr double kOccluderInset = 0.05;  // how far a deck's occluder keeps off the deck's edges
 
 // Lap races: where the checker, barrier and line stand on the start straight,
 // and where the finish gate waits on the last approach.
@@ -243,7 +244,7 @@ void CourseBuilder::slope(const std::string& name, Vec3 foot, double yaw, double
     AddChild(ramps, std::move(core));
   }
   // The deck lies on the slope, lifted by half its thickness along the slope's normal.
-  AddChild(ramps, Box(name + "Deck", middle + normal * (kDeck / 2 + 0.02), {w, kDeck, along}, yaw, style_.deck, false, -pitch));
+  AddChild(ramps, SolidBox(name + "Deck", middle + normal * (kDeck / 2 + 0.02), {w, kDeck, along}, yaw, style_.deck, kOccluderInset, -pitch));
   if (h >= style_.railsFrom) rails(name, foot + c.forward() * (l / 2) + Vec3{0, h / 2, 0} + normal * 0.5, yaw, -pitch, w, along);
   grow(foot + c.forward() * l + Vec3{0, h, 0});
 }
@@ -275,8 +276,8 @@ void CourseBuilder::tabletop(const Piece& p) {
   waypoint(cursor_.at(up, 0, h + 0.5));
   Json top_ = Box(name + "Top", cursor_.at(up + top / 2, 0, h / 2), {w, h, top}, cursor_.heading, style_.body, true);
   AddChild(group("Ramps"), std::move(top_));
-  AddChild(group("Ramps"), Box(name + "TopDeck", cursor_.at(up + top / 2, 0, h + kDeck / 2 + 0.02), {w, kDeck, top},
-                               cursor_.heading, style_.deck, false));
+  AddChild(group("Ramps"), SolidBox(name + "TopDeck", cursor_.at(up + top / 2, 0, h + kDeck / 2 + 0.02), {w, kDeck, top},
+                                    cursor_.heading, style_.deck, kOccluderInset));
   if (h >= style_.railsFrom) rails(name + "Top", cursor_.at(up + top / 2, 0, h + 0.5), cursor_.heading, 0, w, top);
   waypoint(cursor_.at(up + top, 0, h + 0.5));
   Cursor end = cursor_;

@@ -24,7 +24,7 @@ double Dice::between(double lo, double hi) {
 }
 
 void MarkStatic(Json& node) {
-  static const char* const kGeometry[] = {"MeshFilter", "MeshRenderer", "BoxCollider", "MeshCollider"};
+  static const char* const kGeometry[] = {"MeshFilter", "MeshRenderer", "BoxCollider", "MeshCollider", "Occluder"};
   if (node.contains("components"))
     for (const Json& c : node["components"]) {
       std::string type = c.value("type", "");

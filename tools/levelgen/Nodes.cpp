@@ -1,5 +1,7 @@
 #include "tools/levelgen/Nodes.h"
 
+#include <algorithm>
+
 namespace levelgen {
 
 double Round(double v) {
@@ -57,6 +59,20 @@ Json Box(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std:
   Json n = Object(name, centre, {pitch, yaw, 0}, size);
   if (!material.empty()) AddMesh(n, "Cube", material);
   if (solid) AddBoxCollider(n);
+  return n;
+}
+
+Json SolidBox(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, double inset,
+              double pitch) {
+  Json n = Box(name, centre, size, yaw, material, false, pitch);
+  // In the unit cube's own measure, rounded down to the file's millimetres.
+  auto across = [&](double metres) { return std::floor((1 - 2 * inset / metres) * 1000) / 1000; };
+  double thinnest = std::min({size.x, size.y, size.z});
+  int flatAxis = size.x == thinnest ? 0 : size.y == thinnest ? 1 : 2;
+  Vec3 rectangle{flatAxis == 0 ? 0 : across(size.x), flatAxis == 1 ? 0 : across(size.y), flatAxis == 2 ? 0 : across(size.z)};
+  // A box too small for its inset gets none.
+  bool spans = (flatAxis == 0 || rectangle.x > 0) && (flatAxis == 1 || rectangle.y > 0) && (flatAxis == 2 || rectangle.z > 0);
+  if (spans)    Components(n).push_back(Json{{"type", "Occluder"}, {"size", Vec(rectangle)}});
   return n;
 }
 

@@ -54,6 +54,12 @@ void AddBoxCollider(Json& node, bool trigger = false, Vec3 size = {1, 1, 1});
 Json Box(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, bool solid,
          double pitch = 0);
 
+// A box whose slab, `size` in metres, hides what lies behind it: an occluder
+// through its middle, across its thinnest axis and kept `inset` metres off
+// its edges, so it stays inside the solid after the file's rounding.
+Json SolidBox(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, double inset,
+              double pitch = 0);
+
 // The yaw and pitch (degrees) that look from `from` to `to`.
 Vec3 LookRotation(Vec3 from, Vec3 to);
 

@@ -668,6 +668,13 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
   static const std::shared_ptr<Material> fallback = RenderAssets::LoadMaterial("Default");
   Vector3 eye = frame.eye;
   auto planes = FrustumPlanes(viewProjection);
+  occlusion_.prepare(camera, aspect);
+  // Marks are pulled towards the eye by their depth offset, so they are never taken as hidden.
+  auto occluded = [&](const Bounds& bounds, const Material& m) {
+    if (m.shader == Shader::VertexColorAlpha || !occlusion_.hidden(bounds)) return false;
+    ++stats_.occluded;
+    return true;
+  };
   opaque_.clear();
   blended_.clear();
   const std::array<float, 9> identityNormal{1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -686,6 +693,7 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
       ++stats_.culled;
       continue;
     }
+    if (occluded(b.bounds, *b.material)) continue;
     const GlMesh* mesh = Upload(*b.mesh);
     if (!mesh) continue;
     add(mesh, b.material.get(), Matrix4::identity(), identityNormal, std::max(distance - radius, 0.0f), b.bounds, b.receiveShadows,
@@ -706,9 +714,11 @@ void GlRenderer::drawScene(const Camera& camera, int width, int height) {
       ++stats_.culled;
       continue;
     }
+    const Material* material = r->material ? r->material.get() : fallback.get();
+    if (occluded(b, *material)) continue;
     const GlMesh* mesh = Upload(*f->mesh.get());
     if (!mesh) continue;
-    add(mesh, r->material ? r->material.get() : fallback.get(), model, NormalMatrix(rotation, scale), distance, b,
+    add(mesh, material, model, NormalMatrix(rotation, scale), distance, b,
         r->receiveShadows, mesh->longestEdge * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}));
   }
   // By program, then material, and near to far within one, so hidden pixels are rejected by depth before they are shaded.

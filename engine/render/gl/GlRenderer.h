@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Asset.h"
 #include "engine/render/Matrix4.h"
+#include "engine/render/OcclusionCulling.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatches.h"
@@ -32,8 +33,8 @@ class SdlWindow;
 namespace ca::gl {
 
 // Draws the scene through OpenGL 3.3 core: the sun's shadow map, the sky, the
-// live mesh renderers seen by the drawing camera (culled by frustum and
-// per-layer distance), the particles, then the overlays; shows the frame and
+// live mesh renderers seen by the drawing camera (culled by frustum,
+// per-layer distance and occluders), the particles, then the overlays; shows the frame and
 // takes screenshots.
 class GlRenderer final : public Renderer {
  public:
@@ -70,6 +71,7 @@ class GlRenderer final : public Renderer {
   struct Stats {
     int drawn = 0;   // mesh renderers drawn
     int culled = 0;  // mesh renderers out of view or beyond their layer's distance
+    int occluded = 0;  // mesh renderers wholly behind an occluder
     int particles = 0;
     int shadowCasters = 0;  // mesh renderers drawn into the shadow map
     int batches = 0;        // merged static meshes drawn (each counts once in `drawn`)
@@ -190,6 +192,7 @@ class GlRenderer final : public Renderer {
   Stats stats_;
   RenderQuality quality_;
   StaticBatches batches_;
+  OcclusionCulling occlusion_;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // a texture the upscale reads, a renderbuffer
   std::unique_ptr<GlProgram> upscaleProgram_;
   int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;
