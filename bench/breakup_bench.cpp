@@ -3,7 +3,12 @@
 // repair does, or left where it broke as an opponent's is. The cost of a
 // simulated second in the last minute against the first: flat while the
 // loose parts settle and leave and the wrecks sleep, growing while they stay.
+// A wreck coasts on for the better part of a minute before it sleeps, so the
+// first minute, with fewer wrecks yet, simulates fewer bodies awake than the
+// later ones: the bodies awake are counted each second, and the last minute is
+// also set against the second, the first with as many awake as the rest.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <ctime>
 #include <limits>
@@ -15,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/TestCar.h"
 
 using namespace ca;
@@ -48,6 +54,14 @@ CarController* MakeBreakableCar(bool partsLeave) {
   return car;
 }
 
+// The bodies Bullet simulates in the step: awake, not static.
+int AwakeBodies() {
+  const auto& bodies = PhysicsWorld::Get().bullet().getNonStaticRigidBodies();
+  int awake = 0;
+  for (int i = 0; i < bodies.size(); ++i) awake += bodies[i]->isActive() ? 1 : 0;
+  return awake;
+}
+
 struct Ending {
   bool partsLeave;  // the loose parts leave once at rest (or at the end of their lifetime)
   bool wrecksStay;  // the wrecks stay where they broke
@@ -55,7 +69,8 @@ struct Ending {
 
 void BM_TenMinutesOfBreakUps(benchmark::State& state, Ending ending) {
   const bool partsLeave = ending.partsLeave;
-  double first = 0, last = 0;
+  double first = 0, second2 = 0, last = 0;
+  double awakeFirst = 0, awakeLast = 0;
   size_t objectsAtEnd = 0;
   for (auto _ : state) {
     Engine engine;
@@ -64,6 +79,7 @@ void BM_TenMinutesOfBreakUps(benchmark::State& state, Ending ending) {
     floor->AddComponent<BoxCollider>()->setSize({2000, 1, 2000});
     CarController* car = MakeBreakableCar(partsLeave);
     std::vector<double> minute(kMinutes, 0);
+    std::vector<double> awake(kMinutes, 0);  // bodies awake at the end of each second
     for (int second = 0; second < kMinutes * 60; ++second) {
       double start = CpuSeconds();
       for (int i = 0; i < kStepsPerSecond; ++i) engine.runFrame(kStep);
@@ -84,12 +100,18 @@ void BM_TenMinutesOfBreakUps(benchmark::State& state, Ending ending) {
         }
       }
       minute[second / 60] += CpuSeconds() - start;
+      awake[second / 60] += AwakeBodies();
     }
     first += minute.front();
+    second2 += minute[1];
     last += minute.back();
+    awakeFirst += awake.front();
+    awakeLast += awake.back();
     objectsAtEnd = engine.objectCount();
   }
   state.counters["last/first_minute"] = last / first;
+  state.counters["last/second_minute"] = last / second2;
+  state.counters["awake_last/first_minute"] = awakeLast / awakeFirst;
   state.counters["first_minute_ms"] = first * 1e3 / static_cast<double>(state.iterations());
   state.counters["objects_at_end"] = static_cast<double>(objectsAtEnd);
   state.SetLabel("target: last/first_minute near 1 while the parts leave");

@@ -138,7 +138,6 @@ void BodySync::syncBodies(float dt) {
       body.activate(true);
       rb->physics().builtGravity = rb->useGravity();
     }
-    rb->applyLocks();
     if (body.isActive()) {
       if (rb->drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + dt * rb->drag));
       if (rb->angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() / (1.0f + dt * rb->angularDrag));

@@ -231,7 +231,7 @@ void PhysicsWorld::markDirty(Rigidbody& b) {
 
 // --- stepping ---
 
-void PhysicsWorld::flush() {
+void PhysicsWorld::build() {
   if (freshWorldPending_) rebuildEverything();
   builder_.flush();
 }

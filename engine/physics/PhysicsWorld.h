@@ -81,8 +81,11 @@ class PhysicsWorld final : public EngineSystem {
   void add(BallJoint& j);
   void remove(BallJoint& j);
   void markDirty(Rigidbody& b);
-  // Builds what changed since the last step: attachments, shapes, bodies, vehicles, joints.
-  void flush();
+  // Builds what changed since the last step: attachments, shapes, bodies,
+  // vehicles, joints. Asked before every read of a body, mostly with nothing to do.
+  void flush() {
+    if (freshWorldPending_ || registry_.structureDirty) build();
+  }
   btDiscreteDynamicsWorld& bullet() { return *world_; }
   Broadphase& broadphase() { return *broadphase_; }
   // What a Bullet object stands for (kept in its user index).
@@ -101,6 +104,7 @@ class PhysicsWorld final : public EngineSystem {
   void sceneUnloading(int sceneHandle) override;
 
  private:
+  void build();
   void createBulletWorld();
   void rebuildEverything();
 

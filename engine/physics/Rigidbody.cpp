@@ -41,7 +41,6 @@ void Rigidbody::OnDisable() { PhysicsWorld::Get().remove(*this); }
 btRigidBody* Rigidbody::body() const {
   if (!physics_.registered) return nullptr;
   PhysicsWorld::Get().flush();
-  if (physics_.body) applyLocks();
   return physics_.body.get();
 }
 

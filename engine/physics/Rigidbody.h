@@ -46,12 +46,12 @@ class Rigidbody final : public Component {
   bool freezeRotationX() const { return freezeRotationX_; }
   bool freezeRotationY() const { return freezeRotationY_; }
   bool freezeRotationZ() const { return freezeRotationZ_; }
-  void setFreezePositionX(bool on) { setSetting(freezePositionX_, on); }
-  void setFreezePositionY(bool on) { setSetting(freezePositionY_, on); }
-  void setFreezePositionZ(bool on) { setSetting(freezePositionZ_, on); }
-  void setFreezeRotationX(bool on) { setSetting(freezeRotationX_, on); }
-  void setFreezeRotationY(bool on) { setSetting(freezeRotationY_, on); }
-  void setFreezeRotationZ(bool on) { setSetting(freezeRotationZ_, on); }
+  void setFreezePositionX(bool on) { setLock(freezePositionX_, on); }
+  void setFreezePositionY(bool on) { setLock(freezePositionY_, on); }
+  void setFreezePositionZ(bool on) { setLock(freezePositionZ_, on); }
+  void setFreezeRotationX(bool on) { setLock(freezeRotationX_, on); }
+  void setFreezeRotationY(bool on) { setLock(freezeRotationY_, on); }
+  void setFreezeRotationZ(bool on) { setLock(freezeRotationZ_, on); }
 
   Vector3 velocity() const;  // metres per second
   void setVelocity(Vector3 v);
@@ -139,6 +139,11 @@ class Rigidbody final : public Component {
   void setSetting(T& setting, T value) {
     setting = value;
     settingsChanged();
+  }
+  // A lock reaches the Bullet body at once (a body built later takes it as it is built).
+  void setLock(bool& lock, bool on) {
+    setSetting(lock, on);
+    if (physics_.body) applyLocks();
   }
   // Tells the body's transform (and so whoever watches it) that a setting changed.
   void settingsChanged();
