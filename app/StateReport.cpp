@@ -1,5 +1,6 @@
 #include "app/StateReport.h"
 
+#include "drive/WheelModel.h"
 #include "engine/core/Engine.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
@@ -40,6 +41,8 @@ nlohmann::json StateReport(const std::vector<std::string>& watchedPaths) {
   out["time"] = ca::Time::time;
   out["timeScale"] = ca::Time::timeScale;
   if (!watchedPaths.empty()) {
+    // A run without a display places its wheel models only when asked: here, as a window shows them.
+    for (ca::WheelModel* model : ca::GameObject::FindObjectsOfType<ca::WheelModel>()) model->Place();
     nlohmann::json watch = nlohmann::json::object();
     for (const std::string& path : watchedPaths) {
       ca::GameObject* o = findAnyByPath(path);

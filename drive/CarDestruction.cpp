@@ -31,6 +31,9 @@ void CarDestruction::BreakApart() {
   for (const Ref<GameObject>& ref : parts) {
     GameObject* part = ref.get();
     if (!part || !part->activeInHierarchy()) continue;
+    // The loose copy starts where the part was last shown.
+    std::vector<WheelModel*> models = part->GetComponentsInChildren<WheelModel>(true);
+    for (WheelModel* model : models) model->Place();
     Transform& t = part->transform();
     // A root copy: nothing of it belongs to the car's body.
     GameObject* loose = GameObject::Instantiate(*part, t.position(), t.rotation());
@@ -39,7 +42,7 @@ void CarDestruction::BreakApart() {
     // A wheel's model goes where its wheel is every frame: the copy flies on
     // its own, and the wheel it showed leaves the car with it.
     for (WheelModel* model : loose->GetComponentsInChildren<WheelModel>(true)) model->setEnabled(false);
-    for (WheelModel* model : part->GetComponentsInChildren<WheelModel>(true))
+    for (WheelModel* model : models)
       if (WheelCollider* wheel = model->wheel.get(); wheel && wheel->enabled()) {
         wheel->setEnabled(false);
         lostWheels_.emplace_back(wheel);

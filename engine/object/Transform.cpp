@@ -113,11 +113,20 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
+Vector3 Transform::IntoPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale, Vector3 point) {
+  Vector3 r = Quaternion::Inverse(rotation) * (point - position);
+  auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {div(r.x, scale.x), div(r.y, scale.y), div(r.z, scale.z)};
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vector3 r = Quaternion::Inverse(localRotation_) * (p - localPosition_);
-  auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
+  return IntoPose(localPosition_, localRotation_, localScale_, p);
+}
+
+void Transform::SetPositionAndRotationUnder(const Pose& parentPose, Vector3 position, Quaternion rotation) {
+  setLocalPosition(IntoPose(parentPose.position, parentPose.rotation, parentPose.scale, position));
+  setLocalRotation(Quaternion::Inverse(parentPose.rotation) * rotation);
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {

@@ -66,6 +66,16 @@ class Transform final : public Component {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::Euler(e)); }
   void SetPositionAndRotation(Vector3 p, Quaternion r);
+  // A local pose as a value, noted to be used later.
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+  };
+  Pose localPose() const { return {localPosition_, localRotation_, localScale_}; }
+  // SetPositionAndRotation as it went while the parent, a root, stood at
+  // `parentPose` (noted then): to the bit the local pose it wrote then.
+  void SetPositionAndRotationUnder(const Pose& parentPose, Vector3 position, Quaternion rotation);
   Vector3 lossyScale() const;
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -118,6 +128,8 @@ class Transform final : public Component {
     if (std::memcmp(&to, &from, sizeof to) != 0) tellWatcher();
   }
   void tellWatcher();
+  // One level of InverseTransformPoint: from the space `pose` stands in into its own.
+  static Vector3 IntoPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale, Vector3 point);
 
   Vector3 localPosition_;
   Quaternion localRotation_;

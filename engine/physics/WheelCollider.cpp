@@ -38,12 +38,18 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 float WheelCollider::rpm() const { return physics_.spin * 60.0f / (2.0f * Mathf::PI); }
 
-void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
-  Quaternion body = physics_.host ? physics_.host->transform().rotation() : transform().rotation();
-  float length = physics_.registered && physics_.host ? physics_.suspensionLength : suspensionDistance;
-  position = transform().position() - body * Vector3::up() * length;
-  rotation = body * Quaternion::AngleAxis(input.steerAngle, Vector3::up()) *
-             Quaternion::AngleAxis(physics_.spinAngle * Mathf::Rad2Deg, Vector3::right());
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const { PoseFrom(poseParts(), position, rotation); }
+
+WheelCollider::PoseParts WheelCollider::poseParts() const {
+  return {transform().position(), physics_.host ? physics_.host->transform().rotation() : transform().rotation(),
+          physics_.registered && physics_.host ? physics_.suspensionLength : suspensionDistance, input.steerAngle,
+          physics_.spinAngle};
+}
+
+void WheelCollider::PoseFrom(const PoseParts& parts, Vector3& position, Quaternion& rotation) {
+  position = parts.top - parts.body * Vector3::up() * parts.length;
+  rotation = parts.body * Quaternion::AngleAxis(parts.steerAngle, Vector3::up()) *
+             Quaternion::AngleAxis(parts.spinAngle * Mathf::Rad2Deg, Vector3::right());
 }
 
 }  // namespace ca

@@ -53,6 +53,17 @@ class WheelCollider final : public Behaviour {
   float rpm() const;
   // Wheel centre and rotation (steering and spin) after the last step.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+  // What GetWorldPose works the pose out from, noted to work it out later
+  // as it stood then (PoseFrom).
+  struct PoseParts {
+    Vector3 top;      // the suspension's top in the world
+    Quaternion body;  // the body's world rotation
+    float length = 0;
+    float steerAngle = 0;
+    float spinAngle = 0;
+  };
+  PoseParts poseParts() const;
+  static void PoseFrom(const PoseParts& parts, Vector3& position, Quaternion& rotation);
   Rigidbody* attachedRigidbody() const { return physics_.host; }
 
   void OnEnable() override;

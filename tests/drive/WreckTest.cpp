@@ -135,12 +135,9 @@ TEST_F(WreckTest, AWheelThatBreaksOffFliesOnItsOwnAndTheWreckComesDownWithoutIt)
   auto* d = car->gameObject().AddComponent<CarDestruction>();
   std::vector<WheelCollider*> wheels;
   for (const char* name : {"FL", "FR", "RL", "RR"}) {
-    auto* model = GameObject::Create(std::string(name) + "Model");
-    model->transform().SetParent(&car->transform(), false);
-    auto* follows = model->AddComponent<WheelModel>();
-    follows->wheel = car->transform().Find(name)->gameObject().GetComponent<WheelCollider>();
-    wheels.push_back(follows->wheel.get());
-    d->parts.emplace_back(model);
+    WheelModel* model = AddWheelModel(*car, name);
+    wheels.push_back(model->wheel.get());
+    d->parts.emplace_back(&model->gameObject());
   }
   Simulate(1);
   float standing = car->transform().position().y;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drive/CarController.h"
+#include "drive/WheelModel.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -39,4 +40,14 @@ inline ca::CarController* BuildTestCar(const std::string& name, ca::Vector3 at =
   car->RearLeftWheelCollider = rl;
   car->RearRightWheelCollider = rr;
   return car;
+}
+
+// The visible model of the car's wheel `wheel` ("FL", "FR", "RL", "RR"),
+// hung straight under the car as the game's cars have theirs.
+inline ca::WheelModel* AddWheelModel(ca::CarController& car, const std::string& wheel) {
+  auto* model = ca::GameObject::Create(wheel + "Model");
+  model->transform().SetParent(&car.transform(), false);
+  auto* follows = model->AddComponent<ca::WheelModel>();
+  follows->wheel = car.transform().Find(wheel)->gameObject().GetComponent<ca::WheelCollider>();
+  return follows;
 }

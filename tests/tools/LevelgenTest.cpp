@@ -198,7 +198,17 @@ TEST(Levelgen, ACourseBecomesALevelWithStartsAChainToTheFinishAndRamps) {
   ASSERT_TRUE(kicker);
   EXPECT_EQ((*kicker)["position"], Json::array({0, 0, 40}));
   EXPECT_EQ((*kicker)["scale"], Json::array({9, 2, 10}));
-  EXPECT_FALSE(ComponentOf(*kicker, "BoxCollider")) << "the wedge is only drawn";
+  EXPECT_FALSE(ComponentOf(*kicker, "BoxCollider") || ComponentOf(*kicker, "MeshCollider")) << "the drawn wedge itself takes no collider";
+  // What a car meets at its sides and back: a hull of the same wedge under the
+  // slope, set in by the hull's 4 cm margin and 0.5 m under the slope.
+  const Json* core = Find(level, "Ramps/Kicker001Core");
+  ASSERT_TRUE(core);
+  const Json* hull = ComponentOf(*core, "MeshCollider");
+  ASSERT_TRUE(hull);
+  EXPECT_EQ((*hull)["sharedMesh"], "Wedge");
+  EXPECT_EQ((*hull)["convex"], true);
+  EXPECT_EQ((*core)["position"], Json::array({0, 0, 42.55}));
+  EXPECT_EQ((*core)["scale"], Json::array({8.92, 1.482, 7.41}));
   // What the wheels meet: a slab tilted up along the slope, 1 m thick under it.
   const Json* slope = Find(level, "Ramps/Kicker001Slope");
   ASSERT_TRUE(slope);

@@ -22,6 +22,8 @@ constexpr double kGateSheet = 0.8;
 constexpr double kTriggerDepth = 4.0;
 constexpr double kDeck = 0.06;  // deck slabs lie this thick on ramp bodies
 constexpr double kSlab = 1.0;   // thickness of the solid under a slope
+// A convex hull collides this far outside its points (the physics' default).
+constexpr double kHullMargin = 0.04;
 constexpr double kOccluderInset = 0.05;  // how far a deck's occluder keeps off the deck's edges
 
 // Lap races: where the checker, barrier and line stand on the start straight,
@@ -232,6 +234,16 @@ void CourseBuilder::slope(const std::string& name, Vec3 foot, double yaw, double
   // What cars drive on: a slab whose top face is the slope, exact to the
   // wheels' rays, its ends buried in the ground and under the next piece.
   AddChild(ramps, Box(name + "Slope", middle - normal * (kSlab / 2), {w, kSlab, along}, yaw, "", true, -pitch));
+  // What a car meets at the body's sides and back: the wedge under the slab,
+  // its slope half way into the slab so no wheel ray ever reaches it, its
+  // sides and back drawn in by the hull's margin.
+  const double below = kSlab / 2, coreFoot = below / std::sin(Rad(pitch));
+  const double coreLength = l - coreFoot - kHullMargin, coreHeight = coreLength * h / l;
+  if (coreHeight > kHullMargin && coreLength > kHullMargin) {
+    Json core = Object(name + "Core", foot + c.forward() * coreFoot, {0, yaw, 0}, {w - 2 * kHullMargin, coreHeight, coreLength});
+    Components(core).push_back(Json{{"type", "MeshCollider"}, {"sharedMesh", "Wedge"}, {"convex", true}});
+    AddChild(ramps, std::move(core));
+  }
   // The deck lies on the slope, lifted by half its thickness along the slope's normal.
   AddChild(ramps, SolidBox(name + "Deck", middle + normal * (kDeck / 2 + 0.02), {w, kDeck, along}, yaw, style_.deck, kOccluderInset,
                            -pitch, boxMesh(along)));
