@@ -21,6 +21,7 @@ CA_REGISTER_COMPONENT(MenuFocus)
 void MenuFocus::DeclareSchema(SchemaBuilder<MenuFocus>& s) {
   s.field("focusFrame", &MenuFocus::focusFrame)
       .field("framePadding", &MenuFocus::framePadding)
+      .field("startAt", &MenuFocus::startAt)
       .field("onlyWhileShown", &MenuFocus::onlyWhileShown);
 }
 
@@ -94,17 +95,7 @@ void MenuFocus::Update() {
   if (Input::GetKeyDown(KeyCode::RightArrow)) dir = {1, 0};
   if ((dir.x != 0 || dir.y != 0) && !all.empty()) {
     if (!current) {
-      // The first press frames the control nearest the middle of the screen,
-      // where a menu puts its main action (PLAY on the main menu), rather
-      // than a corner of the top bar.
-      Vector2 middle = UiLayout::ScreenSize() * 0.5f;
-      auto distance = [&](const Candidate& c) {
-        Vector2 p = c.pixels.center();
-        return (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
-      };
-      current = &all.front();
-      for (const Candidate& c : all)
-        if (distance(c) < distance(*current)) current = &c;
+      current = start(all);
     } else if (const Candidate* next = Next(all, current, dir)) {
       current = next;
     }
@@ -117,6 +108,23 @@ void MenuFocus::Update() {
     if (PointerHandler* h = UiLayout::HandlerFor(*current->object, &owner))
       h->OnPointerClick(PointerEvent{-1, current->pixels.center(), current->pixels});
   }
+}
+
+const MenuFocus::Candidate* MenuFocus::start(const std::vector<Candidate>& all) const {
+  for (const Ref<GameObject>& o : startAt)
+    for (const Candidate& c : all)
+      if (o && c.object == o.get()) return &c;
+  // Else the control nearest the middle of the screen, where a menu puts its
+  // main action (PLAY on the main menu), rather than a corner of the top bar.
+  Vector2 middle = UiLayout::ScreenSize() * 0.5f;
+  auto distance = [&](const Candidate& c) {
+    Vector2 p = c.pixels.center();
+    return (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
+  };
+  const Candidate* nearest = &all.front();
+  for (const Candidate& c : all)
+    if (distance(c) < distance(*nearest)) nearest = &c;
+  return nearest;
 }
 
 void MenuFocus::placeFrame(const Rect* pixels) {

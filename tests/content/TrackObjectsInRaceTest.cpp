@@ -9,6 +9,7 @@
 #include "drive/ChaseCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/input/Input.h"
 #include "engine/input/Script.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/object/GameObject.h"
@@ -218,6 +219,42 @@ TEST_F(TrackInRace, TheBackKeyPausesTheRaceAndThePauseMenuLeavesForTheMenuScene)
   menu->GetComponent<PauseMenuManager>()->Continue();
   Run(0.1f);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "UIScene");
+}
+
+// A car that leaves the road and drives at a tall ramp from the side or the
+// back stops at the wall it sees there, on the ground, and never comes out
+// inside or beyond the ramp: the tower of mega 15 at the middle of its climb,
+// where its side stands 35 m high, and the back of its first kicker.
+TEST_F(TrackInRace, ACarDrivenAtATallRampsSideOrBackStopsAtIt) {
+  const struct {
+    const char* ramp;
+    float along;  // of the ramp's length, where the car aims
+    bool fromSide;
+  } cases[] = {{"Table002Up", 0.65f, true}, {"Kicker001", 0.5f, true}, {"Kicker001", 1.0f, false}};
+  for (const auto& c : cases) {
+    Load(MConstants::GAME_MODES::MEGA, 15, false);
+    Released();
+    Transform& ramp = Obj(std::string("MegaLevels/Mega15/Ramps/") + c.ramp).transform();
+    const Vector3 foot = ramp.position(), size = ramp.localScale(), ahead = ramp.forward(), side = ramp.right();
+    const Vector3 aim = foot + ahead * (size.z * c.along);
+    const Vector3 out = c.fromSide ? side : ahead;  // the face the car meets, outwards
+    const float face = c.fromSide ? size.x / 2 : 0;  // how far out along `out` that face stands from `aim`
+    const std::string what = std::string(c.ramp) + (c.fromSide ? " side" : " back");
+    GameObject& car = Car();
+    Place(car, aim + out * (face + 8) + Vector3{0, 0.6f, 0}, out * -12.0f);
+    car.transform().setRotation(Quaternion::LookRotation(out * -1.0f));
+    Input::SetKey(KeyCode::UpArrow, true);
+    float nearest = 1e9f, highest = -1e9f;
+    for (float t = 0; t < 3; t += Frame) {
+      engine->runFrame(Frame);
+      Vector3 at = car.transform().position();
+      nearest = std::min(nearest, Vector3::Dot(at - aim, out) - face);
+      highest = std::max(highest, at.y);
+    }
+    Input::SetKey(KeyCode::UpArrow, false);
+    EXPECT_GT(nearest, 0.5f) << what << ": the car's middle came this near the face, or through it";
+    EXPECT_LT(highest, 3.0f) << what << ": the car climbed the wall";
+  }
 }
 
 }  // namespace

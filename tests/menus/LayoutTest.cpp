@@ -191,6 +191,37 @@ TEST_F(LayoutTest, TheArrowKeysMoveAlongTheRowOfTheFramedControl) {
   }
 }
 
+// The level list starts where it stands: the first press frames the selected
+// level, not the locked tile that happens to lie in the screen's middle, and
+// the next press moves on from there.
+TEST_F(LayoutTest, TheFirstArrowOnTheLevelListFramesTheSelectedLevel) {
+  MConstants::CurrentGameMode = MConstants::GAME_MODES::LEVEL;
+  const std::string levels = "MenuCanvas/Menus/EnvironmentSelection/Levels/";
+  const struct {
+    int unlocked, selected;
+    const char* first;
+    KeyCode next;
+    const char* then;
+  } cases[] = {{1, 1, "Level01/Current", KeyCode::RightArrow, "Level02/FreeLocked"},
+               {4, 3, "Level03/Current", KeyCode::RightArrow, "Level04/Button"},
+               {4, 3, "Level03/Current", KeyCode::LeftArrow, "Level02/Button"}};
+  for (const auto& c : cases) {
+    Enter();
+    record().LastUnlockedLevel = c.unlocked;
+    record().currentSelectLevel = c.selected;
+    nav().showMenu(MenuNames::ENVIORNMENT_SELECTION);
+    Frame();
+    MenuFocus& focus = Get<MenuFocus>("FocusCanvas");
+    ASSERT_FALSE(focus.focused());
+    press(KeyCode::DownArrow);
+    ASSERT_TRUE(focus.focused());
+    EXPECT_EQ(PathOf(*focus.focused()), levels + c.first) << "unlocked " << c.unlocked << ", selected " << c.selected;
+    press(c.next);
+    ASSERT_TRUE(focus.focused());
+    EXPECT_EQ(PathOf(*focus.focused()), levels + c.then) << "unlocked " << c.unlocked << ", selected " << c.selected;
+  }
+}
+
 // The house interstitial the main menu opens on entry lies over every menu:
 // a keyboard player must see the frame on its close button, not under it.
 TEST_F(LayoutTest, TheFocusFrameIsDrawnOverAnOpenHouseAd) {

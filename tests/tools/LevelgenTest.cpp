@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 #include <filesystem>
@@ -95,6 +97,69 @@ TEST(Levelgen, ARailedRampsBodyLeavesOutTheSlopeItsDeckHides) {
   EXPECT_EQ(decked["triangles"].size(), whole["triangles"].size() + 6);  // two rims of two triangles for the slope's two
 }
 
+// A long deck and its rails are drawn from the unit cube cut across into
+// strips of at most 8 m, written with the course; a short deck keeps the
+// plain cube. The strips are
+// the cube's faces: each face's corners, texture coordinates (the cube's
+// mapping: right and up across the face seen from outside) and winding, and
+// together they cover each face once.
+TEST(Levelgen, ALongDeckAndItsRailsAreTheCubeCutIntoShortStrips) {
+  const levelgen::LevelSpec course =
+      Course({"straight 30", "gate", "kicker h=1 l=6", "straight 40", "kicker h=7 l=60", "straight 40", "finish"});
+  levelgen::CourseBuilder builder(course, "Levels/Level01");  // it holds the description
+  Json level = builder.build();
+  const Json* shortDeck = Find(level, "Ramps/Kicker001Deck");
+  const Json* longDeck = Find(level, "Ramps/Kicker002Deck");
+  ASSERT_TRUE(shortDeck && longDeck);
+  EXPECT_EQ((*ComponentOf(*shortDeck, "MeshFilter"))["mesh"], "Cube");
+  // 60.4 m along the slope: eight strips of 7.55 m.
+  EXPECT_EQ((*ComponentOf(*longDeck, "MeshFilter"))["mesh"], "Cube8");
+  EXPECT_EQ((*ComponentOf(*longDeck, "MeshRenderer"))["material"], (*ComponentOf(*shortDeck, "MeshRenderer"))["material"]);
+  const Json* rail = Find(level, "Ramps/Kicker002RailL");
+  ASSERT_TRUE(rail);
+  EXPECT_EQ((*ComponentOf(*rail, "MeshFilter"))["mesh"], "Cube8");
+  EXPECT_TRUE(ComponentOf(*rail, "BoxCollider")) << "still solid";
+  ASSERT_TRUE(builder.files().contains("meshes/Cube8.json"));
+  EXPECT_EQ(builder.files().at("meshes/Cube8.json"), levelgen::StripsMesh(8));
+
+  for (int strips : {1, 3, 8}) {
+    Json m = Json::parse(levelgen::StripsMesh(strips));
+    auto v = [&](int i) {
+      const Json& p = m["vertices"][i];
+      return levelgen::Vec3{p[0].get<double>(), p[1].get<double>(), p[2].get<double>()};
+    };
+    auto dot = [](levelgen::Vec3 a, levelgen::Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    auto cross = [](levelgen::Vec3 a, levelgen::Vec3 b) {
+      return levelgen::Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    std::map<std::string, double> area;  // each face's, by its normal
+    for (size_t i = 0; i < m["vertices"].size(); ++i) {
+      const Json& nj = m["normals"][i];
+      levelgen::Vec3 n{nj[0].get<double>(), nj[1].get<double>(), nj[2].get<double>()};
+      levelgen::Vec3 up = std::abs(n.y) > 0.5 ? levelgen::Vec3{0, 0, 1} : levelgen::Vec3{0, 1, 0};
+      levelgen::Vec3 right = cross(up, n * -1.0);
+      levelgen::Vec3 p = v(static_cast<int>(i)) - n * 0.5;
+      EXPECT_NEAR(dot(v(static_cast<int>(i)), n), 0.5, 1e-12) << "on its face";
+      EXPECT_NEAR(m["uv"][i][0].get<double>(), dot(p, right) + 0.5, 1e-12) << strips << " strips, vertex " << i;
+      EXPECT_NEAR(m["uv"][i][1].get<double>(), dot(p, up) + 0.5, 1e-12) << strips << " strips, vertex " << i;
+    }
+    const Json& t = m["triangles"];
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      int a = t[i], b = t[i + 1], c = t[i + 2];
+      const Json& nj = m["normals"][a];
+      levelgen::Vec3 n{nj[0].get<double>(), nj[1].get<double>(), nj[2].get<double>()};
+      levelgen::Vec3 w = cross(v(b) - v(a), v(c) - v(a));
+      EXPECT_GT(dot(w, n), 0) << "faces outward, as the cube's do";
+      area[nj.dump()] += w.length() / 2;
+      double z0 = std::min({v(a).z, v(b).z, v(c).z}), z1 = std::max({v(a).z, v(b).z, v(c).z});
+      EXPECT_LE(z1 - z0, 1.0 / strips + 1e-12) << "no triangle spans more than a strip";
+    }
+    ASSERT_EQ(area.size(), 6u);
+    for (const auto& [normal, a] : area) EXPECT_NEAR(a, 1.0, 1e-12) << normal << ", " << strips << " strips";
+    EXPECT_EQ(t.size(), static_cast<size_t>(3 * (2 * 2 + 4 * 2 * strips)));
+  }
+}
+
 TEST(Levelgen, ACourseBecomesALevelWithStartsAChainToTheFinishAndRamps) {
   Json level = levelgen::CourseBuilder(Course({"straight 30", "gate", "straight 10", "kicker h=2 l=10", "straight 20", "finish"}),
                                        "Levels/Level01")
@@ -133,7 +198,17 @@ TEST(Levelgen, ACourseBecomesALevelWithStartsAChainToTheFinishAndRamps) {
   ASSERT_TRUE(kicker);
   EXPECT_EQ((*kicker)["position"], Json::array({0, 0, 40}));
   EXPECT_EQ((*kicker)["scale"], Json::array({9, 2, 10}));
-  EXPECT_FALSE(ComponentOf(*kicker, "BoxCollider")) << "the wedge is only drawn";
+  EXPECT_FALSE(ComponentOf(*kicker, "BoxCollider") || ComponentOf(*kicker, "MeshCollider")) << "the drawn wedge itself takes no collider";
+  // What a car meets at its sides and back: a hull of the same wedge under the
+  // slope, set in by the hull's 4 cm margin and 0.5 m under the slope.
+  const Json* core = Find(level, "Ramps/Kicker001Core");
+  ASSERT_TRUE(core);
+  const Json* hull = ComponentOf(*core, "MeshCollider");
+  ASSERT_TRUE(hull);
+  EXPECT_EQ((*hull)["sharedMesh"], "Wedge");
+  EXPECT_EQ((*hull)["convex"], true);
+  EXPECT_EQ((*core)["position"], Json::array({0, 0, 42.55}));
+  EXPECT_EQ((*core)["scale"], Json::array({8.92, 1.482, 7.41}));
   // What the wheels meet: a slab tilted up along the slope, 1 m thick under it.
   const Json* slope = Find(level, "Ramps/Kicker001Slope");
   ASSERT_TRUE(slope);

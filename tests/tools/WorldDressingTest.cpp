@@ -235,7 +235,7 @@ TEST(WorldDressing, TheRoadRunsOnUnderAKickerLaidOnIt) {
   free.file = "content/levels/free.json";
   levelgen::CourseBuilder alone(free, "Levels/Level01");
   alone.build();
-  EXPECT_TRUE(alone.files().empty()) << "no road under a kicker standing on its own";
+  EXPECT_FALSE(alone.files().contains("meshes/Level01Road.json")) << "no road under a kicker standing on its own";
 }
 
 TEST(WorldDressing, TheTerrainKeepsTheLineFlat) {

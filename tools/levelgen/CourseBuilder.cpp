@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/levelgen/Meshes.h"
 #include "tools/levelgen/RoadProfile.h"
 
 namespace levelgen {
@@ -21,6 +22,8 @@ constexpr double kGateSheet = 0.8;
 constexpr double kTriggerDepth = 4.0;
 constexpr double kDeck = 0.06;  // deck slabs lie this thick on ramp bodies
 constexpr double kSlab = 1.0;   // thickness of the solid under a slope
+// A convex hull collides this far outside its points (the physics' default).
+constexpr double kHullMargin = 0.04;
 constexpr double kOccluderInset = 0.05;  // how far a deck's occluder keeps off the deck's edges
 
 // Lap races: where the checker, barrier and line stand on the start straight,
@@ -231,17 +234,37 @@ void CourseBuilder::slope(const std::string& name, Vec3 foot, double yaw, double
   // What cars drive on: a slab whose top face is the slope, exact to the
   // wheels' rays, its ends buried in the ground and under the next piece.
   AddChild(ramps, Box(name + "Slope", middle - normal * (kSlab / 2), {w, kSlab, along}, yaw, "", true, -pitch));
+  // What a car meets at the body's sides and back: the wedge under the slab,
+  // its slope half way into the slab so no wheel ray ever reaches it, its
+  // sides and back drawn in by the hull's margin.
+  const double below = kSlab / 2, coreFoot = below / std::sin(Rad(pitch));
+  const double coreLength = l - coreFoot - kHullMargin, coreHeight = coreLength * h / l;
+  if (coreHeight > kHullMargin && coreLength > kHullMargin) {
+    Json core = Object(name + "Core", foot + c.forward() * coreFoot, {0, yaw, 0}, {w - 2 * kHullMargin, coreHeight, coreLength});
+    Components(core).push_back(Json{{"type", "MeshCollider"}, {"sharedMesh", "Wedge"}, {"convex", true}});
+    AddChild(ramps, std::move(core));
+  }
   // The deck lies on the slope, lifted by half its thickness along the slope's normal.
-  AddChild(ramps, SolidBox(name + "Deck", middle + normal * (kDeck / 2 + 0.02), {w, kDeck, along}, yaw, style_.deck, kOccluderInset, -pitch));
+  AddChild(ramps, SolidBox(name + "Deck", middle + normal * (kDeck / 2 + 0.02), {w, kDeck, along}, yaw, style_.deck, kOccluderInset,
+                           -pitch, boxMesh(along)));
   if (h >= style_.railsFrom) rails(name, foot + c.forward() * (l / 2) + Vec3{0, h / 2, 0} + normal * 0.5, yaw, -pitch, w, along);
   grow(foot + c.forward() * l + Vec3{0, h, 0});
+}
+
+std::string CourseBuilder::boxMesh(double length) {
+  int strips = StripsAlong(length);
+  if (strips == 1) return "Cube";
+  std::string mesh = "Cube" + std::to_string(strips);
+  files_["meshes/" + mesh + ".json"] = StripsMesh(strips);
+  return mesh;
 }
 
 void CourseBuilder::rails(const std::string& name, Vec3 centre, double yaw, double pitch, double w, double length) {
   Cursor c{centre.x, centre.z, yaw};
   for (int side : {-1, 1}) {
     Vec3 at = centre + c.right() * (side * (w / 2 + 0.25));
-    AddChild(group("Ramps"), Box(name + (side < 0 ? "RailL" : "RailR"), at, {0.5, 1.0, length}, yaw, "Rail", true, pitch));
+    AddChild(group("Ramps"),
+             Box(name + (side < 0 ? "RailL" : "RailR"), at, {0.5, 1.0, length}, yaw, "Rail", true, pitch, boxMesh(length)));
   }
 }
 
@@ -265,7 +288,7 @@ void CourseBuilder::tabletop(const Piece& p) {
   Json top_ = Box(name + "Top", cursor_.at(up + top / 2, 0, h / 2), {w, h, top}, cursor_.heading, style_.body, true);
   AddChild(group("Ramps"), std::move(top_));
   AddChild(group("Ramps"), SolidBox(name + "TopDeck", cursor_.at(up + top / 2, 0, h + kDeck / 2 + 0.02), {w, kDeck, top},
-                                    cursor_.heading, style_.deck, kOccluderInset));
+                                    cursor_.heading, style_.deck, kOccluderInset, 0, boxMesh(top)));
   if (h >= style_.railsFrom) rails(name + "Top", cursor_.at(up + top / 2, 0, h + 0.5), cursor_.heading, 0, w, top);
   waypoint(cursor_.at(up + top, 0, h + 0.5));
   Cursor end = cursor_;

@@ -65,6 +65,10 @@ class CourseBuilder {
   void freeArena();
   // A slope of length `l` rising by `h` from `foot` along `yaw`: wedge body and deck.
   void slope(const std::string& name, Vec3 foot, double yaw, double w, double h, double l);
+  // The mesh a box `length` metres long along z (a deck, a rail) is drawn
+  // from: the cube, or the cube cut into strips (see StripsMesh), whose file
+  // is written with the course.
+  std::string boxMesh(double length);
   void rails(const std::string& name, Vec3 centre, double yaw, double pitch, double w, double length);
   void waypoint(Vec3 p);
   void grow(Vec3 p);

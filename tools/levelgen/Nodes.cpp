@@ -55,16 +55,16 @@ void AddBoxCollider(Json& node, bool trigger, Vec3 size) {
 }
 
 Json Box(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, bool solid,
-         double pitch) {
+         double pitch, const std::string& mesh) {
   Json n = Object(name, centre, {pitch, yaw, 0}, size);
-  if (!material.empty()) AddMesh(n, "Cube", material);
+  if (!material.empty()) AddMesh(n, mesh, material);
   if (solid) AddBoxCollider(n);
   return n;
 }
 
 Json SolidBox(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, double inset,
-              double pitch) {
-  Json n = Box(name, centre, size, yaw, material, false, pitch);
+              double pitch, const std::string& mesh) {
+  Json n = Box(name, centre, size, yaw, material, false, pitch, mesh);
   // In the unit cube's own measure, rounded down to the file's millimetres.
   auto across = [&](double metres) { return std::floor((1 - 2 * inset / metres) * 1000) / 1000; };
   double thinnest = std::min({size.x, size.y, size.z});

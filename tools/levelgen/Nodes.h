@@ -50,15 +50,16 @@ Json& AddChild(Json& node, Json child);
 void AddMesh(Json& node, const std::string& mesh, const std::string& material);
 // A solid box over the object's scaled unit cube.
 void AddBoxCollider(Json& node, bool trigger = false, Vec3 size = {1, 1, 1});
-// A box: centre, size, yaw and pitch in degrees; without a material it is not drawn.
+// A box: centre, size, yaw and pitch in degrees; without a material it is
+// not drawn. `mesh`: the unit cube it is drawn from.
 Json Box(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, bool solid,
-         double pitch = 0);
+         double pitch = 0, const std::string& mesh = "Cube");
 
 // A box whose slab, `size` in metres, hides what lies behind it: an occluder
 // through its middle, across its thinnest axis and kept `inset` metres off
 // its edges, so it stays inside the solid after the file's rounding.
 Json SolidBox(const std::string& name, Vec3 centre, Vec3 size, double yaw, const std::string& material, double inset,
-              double pitch = 0);
+              double pitch = 0, const std::string& mesh = "Cube");
 
 // The yaw and pitch (degrees) that look from `from` to `to`.
 Vec3 LookRotation(Vec3 from, Vec3 to);
