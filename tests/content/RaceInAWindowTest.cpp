@@ -51,6 +51,15 @@ struct WindowedRace {
     RunChoice run{mode, level, std::nullopt};
     return run.start(engine.scenes()) == std::nullopt;
   }
+
+  // Leaves the game's globals as the next test expects, also after a failed assertion.
+  ~WindowedRace() {
+    if (renderer) engine.removeSystem(&*renderer);
+    Autopilot::engaged = false;
+    MConstants::isGameStarted = MConstants::isGameOver = false;
+    Screen::width = 1280;
+    Screen::height = 720;
+  }
 };
 
 // Every shader program a race draws with is compiled while it loads: none
@@ -136,11 +145,6 @@ TEST(RaceInAWindow, WhatARaceSpawnsInPlayWasDrawnAsItLoaded) {
   for (int i = 0; i < 120; ++i) engine.runFrame(kFrame);
   EXPECT_EQ(renderer.programsCompiled(), compiled);
   EXPECT_EQ(renderer.statesDrawn(), states);
-  engine.removeSystem(&renderer);
-  Autopilot::engaged = false;
-  MConstants::isGameStarted = MConstants::isGameOver = false;
-  Screen::width = 1280;
-  Screen::height = 720;
 }
 
 // On the tallest tower the decks' occluders leave out much of the ground and
@@ -175,11 +179,6 @@ TEST(RaceInAWindow, OnTheTallestTowerTheOccludersLeaveOutOnlyWhatNoPixelShows) {
     mostLeftOut = std::max(mostLeftOut, leftOut);
   }
   EXPECT_GE(mostLeftOut, 50) << "climbing the deck, most of the ground lies behind it";
-  engine.removeSystem(&renderer);
-  Autopilot::engaged = false;
-  MConstants::isGameStarted = MConstants::isGameOver = false;
-  Screen::width = 1280;
-  Screen::height = 720;
 }
 
 }  // namespace
